@@ -192,9 +192,9 @@ TEST_F(EndToEnd, ShippedExamples) {
     ToolRun run = run_tool({fs::path(FDPRESERVE_EXAMPLES) / name, dir_ / "out.txt"});
     EXPECT_EQ(run.exit_code, 0) << name;
     std::string result = read_file(dir_ / "out.txt");
-    std::string last_line = lines(*verdict + "\n");
-    ASSERT_GE(result.size(), last_line.size() + 1) << name;
-    EXPECT_EQ(result.substr(result.size() - last_line.size() - 1), lines("\n") + last_line) << name;
+    std::string tail = lines("\n" + *verdict + "\n");
+    ASSERT_GE(result.size(), tail.size()) << name;
+    EXPECT_EQ(result.substr(result.size() - tail.size()), tail) << name;
   }
 }
 
@@ -279,13 +279,13 @@ TEST_F(EndToEnd, OutOfMemoryEndsWithCode4AndLeavesResultAlone) {
   if (kSanitized || runs_other_command()) {
     GTEST_SKIP() << "needs a plain native build: a memory cap breaks the sanitizer runtime";
   }
-  // Two million one-byte names: a few megabytes of input, far more in memory.
+  // Eight million one-byte names: 16 MB of input, about 64 MB in memory.
   std::string schema;
-  for (int i = 0; i < 2'000'000; ++i)
+  for (int i = 0; i < 8'000'000; ++i)
     schema += "a,";
   fs::path input = file("big.txt", schema + "\n\na->a\n");
   fs::path result = file("out.txt", "keep");
-  ToolRun run = run_tool({input, result}, rlim_t{64} << 20);
+  ToolRun run = run_tool({input, result}, rlim_t{32} << 20);
   EXPECT_EQ(run.exit_code, 4);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(read_file(result), "keep");

@@ -2,63 +2,39 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
-#include <map>
 #include <vector>
 
-#include "analysis/set_operations.h"
+#include "analysis/closure_engine.h"
 
-namespace {
+AttributeList attribute_closure(const DependencySet& dependencies, const AttributeList& start) {
+  const InternedInput input = intern(Decomposition{start}, dependencies);
+  const DependencyIndex index =
+      build_dependency_index(input.lhs, input.rhs, input.attribute_count());
+  ClosureComputer closure(index, input.attribute_count());
+  std::vector<std::uint32_t> fired;
+  closure.run(
+      input.schemas[0], [&](std::uint32_t d) { fired.push_back(d); },
+      [](AttributeId) { return true; });
+  if (fired.empty()) return start;
 
-bool holds(const AttributeList& list, const Attribute& name) {
-  return std::find(list.begin(), list.end(), name) != list.end();
-}
-
-}  // namespace
-
-AttributeList attribute_closure(DependencySet dependencies, const AttributeList& start) {
-  // For every attribute, the dependencies whose left side names it, once per
-  // position, in ascending order.
-  std::map<Attribute, std::vector<std::int32_t>> lhs_index;
-  for (std::size_t i = 0; i < dependencies.size(); ++i) {
-    for (const Attribute& name : dependencies[i].lhs) {
-      lhs_index[name].push_back(static_cast<std::int32_t>(i));
+  // Each name as often as the most repetitive of `start` and the fired right
+  // sides lists it, in attribute order (which is id order).
+  std::vector<std::size_t> count(input.attribute_count(), 0);
+  for (AttributeId id : input.schemas[0])
+    ++count[id];
+  std::vector<AttributeId> side;
+  for (std::uint32_t d : fired) {
+    side.assign(input.rhs[d].begin(), input.rhs[d].end());
+    std::sort(side.begin(), side.end());
+    for (auto run = side.begin(); run != side.end();) {
+      auto run_end = std::upper_bound(run, side.end(), *run);
+      count[*run] = std::max(count[*run], static_cast<std::size_t>(run_end - run));
+      run = run_end;
     }
   }
-
-  // Every left-side attribute that `start` lacks is missing, whether or not
-  // the caller's schema holds it: a dependency must not fire before all of its
-  // left side has arrived.
-  for (const auto& [name, waiting] : lhs_index) {
-    if (holds(start, name)) continue;
-    for (std::int32_t k : waiting)
-      ++dependencies[k].pending;
-  }
-
-  std::vector<std::int32_t> ready_queue;
-  for (std::size_t k = 0; k < dependencies.size(); ++k) {
-    if (dependencies[k].pending == 0) ready_queue.push_back(static_cast<std::int32_t>(k));
-  }
-
-  AttributeList result = start;
-  for (std::size_t front = 0; front < ready_queue.size(); ++front) {
-    const AttributeList& rhs = dependencies[ready_queue[front]].rhs;
-    for (auto a = rhs.begin(); a != rhs.end(); ++a) {
-      if (holds(result, *a) || std::find(rhs.begin(), a, *a) != a) continue;
-      auto entry = lhs_index.find(*a);
-      if (entry == lhs_index.end()) continue;
-      std::vector<std::int32_t>& waiting = entry->second;
-      for (std::size_t pos = 0; pos < waiting.size();) {
-        FunctionalDependency& dependency = dependencies[waiting[pos]];
-        if (--dependency.pending == 0) {
-          ready_queue.push_back(waiting[pos]);
-          waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(pos));
-        } else {
-          ++pos;
-        }
-      }
-    }
-    result = attribute_union(result, rhs);
+  AttributeList result;
+  for (AttributeId id = 0; id < count.size(); ++id) {
+    result.insert(result.end(), count[id], Attribute(input.name(id)));
   }
   return result;
 }

@@ -21,8 +21,8 @@
 // (order and repeats); otherwise it is sorted, each name as often as the most
 // repetitive of `start` and the fired right sides lists it.
 //
-// `pending` is 0 in every dependency given and is used as scratch space in
-// the function's own copy.
-AttributeList attribute_closure(DependencySet dependencies, const AttributeList& start);
+// A left-side attribute counts as missing until it arrives, whatever schema
+// the caller has in mind. The caller's dependencies are not changed.
+AttributeList attribute_closure(const DependencySet& dependencies, const AttributeList& start);
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_H_

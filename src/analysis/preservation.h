@@ -2,17 +2,20 @@
 #ifndef FDPRESERVE_ANALYSIS_PRESERVATION_H_
 #define FDPRESERVE_ANALYSIS_PRESERVATION_H_
 
+#include "model/interned.h"
 #include "model/types.h"
 
-// True when every dependency X -> Y of `dependencies` follows from the
-// dependencies that hold within the single sub-schemas of `decomposition`.
+// True when every dependency X -> Y of the input follows from the
+// dependencies that hold within the single sub-schemas.
 //
-// Polynomial test, without projecting the dependencies: for each X -> Y in
-// order, Z starts as X and grows by Z := Z ∪ ((Z ∩ R)⁺ ∩ R) for every
-// sub-schema R in order (Z replaced after each R), pass after pass, until a
-// pass leaves Z equal to what it was; then Y must lie within Z. The closure
-// is taken under all of `dependencies`. The first dependency that fails
-// decides. With no sub-schemas, a dependency holds exactly when Y lies within X.
+// Without projecting the dependencies: for each X -> Y, the attributes Z
+// reached from X grow by Z := Z ∪ ((Z ∩ R)⁺ ∩ R) for sub-schemas R until no
+// sub-schema adds anything, and Y must lie within Z. Closures are taken under
+// all the dependencies. With no sub-schemas, a dependency holds exactly when
+// Y lies within X.
+bool is_dependency_preserving(const InternedInput& input);
+
+// The same for the content as strings.
 bool is_dependency_preserving(const Decomposition& decomposition,
                               const DependencySet& dependencies);
 

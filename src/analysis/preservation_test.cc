@@ -1,5 +1,7 @@
 #include "analysis/preservation.h"
 
+#include "analysis/preservation_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +54,8 @@ TEST(IsDependencyPreserving, Cases) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_dependency_preserving(c.decomposition, c.dependencies), c.expected) << c.name;
+    EXPECT_EQ(is_dependency_preserving_step_by_step(c.decomposition, c.dependencies), c.expected)
+        << c.name;
   }
 }
 
@@ -101,30 +105,39 @@ bool preserved_by_definition(const Decomposition& decomposition,
   return true;
 }
 
-TEST(IsDependencyPreserving, AgreesWithTheDefinitionOnRandomInputs) {
-  const L names = {"A", "B", "C", "D", "E", "", "a"};
+// Random inputs with every oddity the reader lets through: repeated names,
+// the empty name, names that differ only in case or a trailing byte, empty
+// sides, left-side names outside every sub-schema, dependencies with an empty
+// left side, no sub-schema or just one. The fast search, the step-by-step
+// test and the definition must agree on each.
+TEST(IsDependencyPreserving, FastSearchAgreesWithStepByStepAndDefinition) {
+  const L names = {"A", "B", "C", "D", "E", "", "a", "A ", "B\xE1"};
   std::mt19937 random(20261215);
-  auto pick_list = [&](unsigned max_size) {
+  auto pick_list = [&](unsigned max_size, unsigned name_count) {
     L list(random() % (max_size + 1));
     for (Attribute& a : list)
-      a = names[random() % names.size()];
+      a = names[random() % name_count];
     return list;
   };
   int lost = 0;
-  for (int round = 0; round < 3000; ++round) {
-    Decomposition decomposition(random() % 4);
+  for (int round = 0; round < 20000; ++round) {
+    unsigned name_count = 3 + random() % (names.size() - 2);
+    Decomposition decomposition(random() % 5);
     for (AttributeList& schema : decomposition)
-      schema = pick_list(4);
-    DependencySet dependencies(random() % 5);
-    for (FunctionalDependency& d : dependencies)
-      d = fd(pick_list(3), pick_list(2));
+      schema = pick_list(4, name_count);
+    DependencySet dependencies(random() % 6);
+    for (FunctionalDependency& d : dependencies) {
+      d = fd(pick_list(random() % 8 == 0 ? 0 : 3, name_count), pick_list(3, name_count));
+    }
     bool expected = preserved_by_definition(decomposition, dependencies);
     lost += !expected;
     ASSERT_EQ(is_dependency_preserving(decomposition, dependencies), expected) << "round " << round;
+    ASSERT_EQ(is_dependency_preserving_step_by_step(decomposition, dependencies), expected)
+        << "round " << round;
   }
   // Both verdicts must be well represented for the comparison to mean much.
-  EXPECT_GT(lost, 300);
-  EXPECT_LT(lost, 2700);
+  EXPECT_GT(lost, 3000);
+  EXPECT_LT(lost, 17000);
 }
 
 }  // namespace

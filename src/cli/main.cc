@@ -17,13 +17,12 @@
 namespace {
 
 int run(const std::string& input_path, const std::string& result_path) {
-  Decomposition decomposition;
-  DependencySet dependencies;
-  if (!read_input(input_path, decomposition, dependencies)) return 1;
-  bool verdict = is_dependency_preserving(decomposition, dependencies);
+  InternedInput input;
+  if (!read_input(input_path, input)) return 1;
+  bool verdict = is_dependency_preserving(input);
   // The result file is opened only now, after the input has been read whole
   // and closed, so the same path may be given for both.
-  if (!write_result(result_path, verdict, decomposition, dependencies)) return 3;
+  if (!write_result(result_path, verdict, input)) return 3;
   return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "cli/reader.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -19,19 +19,16 @@ std::string_view without_blanks(std::string_view text) {
   return text;
 }
 
-Attribute item(std::string_view line, std::size_t begin, std::size_t end) {
-  return Attribute(without_blanks(line.substr(begin, end - begin)));
-}
-
-// The text seen through a one-byte look-ahead and a line buffer. Once a read
-// meets the end of the text the end-reached flag stays set and no read takes
-// anything any more: the look-ahead and the line keep their last values.
+// The text seen through a one-byte look-ahead and a line buffer, both views
+// into the text. Once a read meets the end of the text the end-reached flag
+// stays set and no read takes anything any more: the look-ahead and the line
+// keep their last values.
 struct TextReader {
   std::string_view text;
   std::size_t position = 0;
   bool at_end = false;
   char look_ahead = '\0';
-  std::string line;
+  std::string_view line;
 
   void read_char() {
     if (position < text.size()) {
@@ -47,52 +44,73 @@ struct TextReader {
     if (at_end) return;
     std::size_t newline = text.find('\n', position);
     if (newline == std::string_view::npos) {
-      line.assign(text.substr(position));
+      line = text.substr(position);
       position = text.size();
       at_end = true;
     } else {
-      line.assign(text.substr(position, newline - position));
+      line = text.substr(position, newline - position);
       position = newline + 1;
     }
   }
 };
 
-// Names separated by commas. A comma at the end adds nothing; a comma at the
-// start or two in a row add an empty name.
-AttributeList split_schema(std::string_view line) {
-  AttributeList names;
-  std::size_t index = 0;
-  while (index < line.size()) {
-    std::size_t end = line.find(',', index);
-    if (end == std::string_view::npos) end = line.size();
-    names.push_back(item(line, index, end));
-    index = end + 1;
+class InputBuilder {
+ public:
+  // Names separated by commas. A comma at the end adds nothing; a comma at
+  // the start or two in a row add an empty name.
+  void add_names(IdLists& lists, std::string_view line) {
+    std::size_t index = 0;
+    while (index < line.size()) {
+      std::size_t end = line.find(',', index);
+      if (end == std::string_view::npos) end = line.size();
+      add_name(lists, line, index, end);
+      index = end + 1;
+    }
   }
-  return names;
-}
 
-// "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side ends
-// at an item that starts with '-' or '>'. Then commas, spaces, '-' and '>' are
-// passed over, and the right side is split at commas only.
-std::pair<AttributeList, AttributeList> split_dependency(std::string_view line) {
-  AttributeList lhs;
-  AttributeList rhs;
-  std::size_t index = 0;
-  if (line.empty()) return {lhs, rhs};
-  while (line[index] != '-' && line[index] != '>') {
-    std::size_t end = line.find_first_of(",->", index);
-    if (end == std::string_view::npos) end = line.size();
-    lhs.push_back(item(line, index, end));
-    index = end + 1;
-    if (index >= line.size()) return {lhs, rhs};
+  void add_schema(std::string_view line) {
+    add_names(input_.schemas, line);
+    input_.schemas.end_list();
   }
-  // A tab is not passed over here; it is trimmed from the first right-side name.
-  while (line[index] == ',' || line[index] == ' ' || line[index] == '-' || line[index] == '>') {
-    if (++index >= line.size()) return {lhs, rhs};
+
+  // "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side
+  // ends at an item that starts with '-' or '>'. Then commas, spaces, '-' and
+  // '>' are passed over, and the right side is split at commas only.
+  void add_dependency(std::string_view line) {
+    std::size_t index = 0;
+    std::size_t rhs_begin = line.size();
+    while (index < line.size() && line[index] != '-' && line[index] != '>') {
+      std::size_t end = line.find_first_of(",->", index);
+      if (end == std::string_view::npos) end = line.size();
+      add_name(input_.lhs, line, index, end);
+      index = end + 1;
+    }
+    if (index < line.size()) {
+      // A tab is not passed over here; it is trimmed from the first name.
+      while (index < line.size() && (line[index] == ',' || line[index] == ' ' ||
+                                     line[index] == '-' || line[index] == '>')) {
+        ++index;
+      }
+      rhs_begin = index;
+    }
+    input_.lhs.end_list();
+    add_names(input_.rhs, line.substr(std::min(rhs_begin, line.size())));
+    input_.rhs.end_list();
   }
-  rhs = split_schema(line.substr(index));
-  return {lhs, rhs};
-}
+
+  InternedInput finish() {
+    interner_.finish(input_);
+    return std::move(input_);
+  }
+
+ private:
+  void add_name(IdLists& lists, std::string_view line, std::size_t begin, std::size_t end) {
+    lists.ids.push_back(interner_.id_of(without_blanks(line.substr(begin, end - begin))));
+  }
+
+  InternedInput input_;
+  NameInterner interner_;
+};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -125,40 +143,49 @@ void text_from_file_bytes(std::string& bytes) {
   bytes.resize(kept);
 }
 
-void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies) {
+InternedInput parse_input(std::string_view text) {
+  InputBuilder builder;
   // With no text at all there is no first character to start the first line.
-  if (text.empty()) return;
+  if (text.empty()) return builder.finish();
   TextReader reader;
   reader.text = text;
 
   // Blanks before the first schema line are skipped; the first other byte
-  // has already been read and starts the first line.
+  // has already been read and starts the first line. It stands in the text
+  // right before the rest of that line, so the line stays one view. When the
+  // text is all blanks, the line is the last of them.
   reader.read_char();
   while (is_blank(reader.look_ahead) && !reader.at_end)
     reader.read_char();
-  reader.read_line();
-  reader.line.insert(reader.line.begin(), reader.look_ahead);
+  if (reader.at_end) {
+    reader.line = text.substr(text.size() - 1);
+  } else {
+    std::size_t first = reader.position - 1;
+    reader.read_line();
+    reader.line = text.substr(first, reader.line.size() + 1);
+  }
 
   // The section ends at an empty line. A last line without a line feed is not
   // taken here: it stays in the buffer and becomes a dependency line.
   while (!reader.at_end && !reader.line.empty()) {
-    trim_blanks(reader.line);
-    decomposition.push_back(split_schema(reader.line));
+    builder.add_schema(without_blanks(reader.line));
     reader.read_line();
   }
 
   reader.read_line();
   while (!reader.line.empty()) {
-    trim_blanks(reader.line);
-    auto [lhs, rhs] = split_dependency(reader.line);
-    dependencies.push_back(make_dependency(std::move(lhs), std::move(rhs)));
+    builder.add_dependency(without_blanks(reader.line));
     if (reader.at_end) break;
     reader.read_line();
   }
+  return builder.finish();
 }
 
-bool read_input(const std::string& path, Decomposition& decomposition,
-                DependencySet& dependencies) {
+void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies) {
+  to_model(parse_input(text), decomposition, dependencies);
+}
+
+bool read_input(const std::string& path, InternedInput& input) {
   // Binary mode, with the text conversion done here, reads alike on every
   // platform.
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
@@ -184,6 +211,6 @@ bool read_input(const std::string& path, Decomposition& decomposition,
   file.reset();
   bytes.resize(size);
   text_from_file_bytes(bytes);
-  parse_input(bytes, decomposition, dependencies);
+  input = parse_input(bytes);
   return true;
 }

@@ -8,21 +8,24 @@
 #include <string>
 #include <string_view>
 
+#include "model/interned.h"
 #include "model/types.h"
 
 // Opens the file at `path` (handed to the C library unchanged), reads it whole
-// and parses it into `decomposition` and `dependencies`, appending in file
-// order. When the file cannot be opened or a read fails (a directory, say),
-// writes "Hibas filenev." and a line end to standard output, flushes it and
-// returns false; the containers are then left as they were.
-bool read_input(const std::string& path, Decomposition& decomposition, DependencySet& dependencies);
+// and parses it into `input`. When the file cannot be opened or a read fails
+// (a directory, say), writes "Hibas filenev." and a line end to standard
+// output, flushes it and returns false.
+bool read_input(const std::string& path, InternedInput& input);
 
 // Turns file bytes into text as a text-mode read does: a carriage return
 // directly before a line feed is dropped and a byte 0x1A ends the text.
 void text_from_file_bytes(std::string& bytes);
 
-// Parses `text` (already through text_from_file_bytes) and appends to the
-// containers. Empty text yields nothing at all.
+// Parses `text` (already through text_from_file_bytes). Empty text yields no
+// sub-schema and no dependency.
+InternedInput parse_input(std::string_view text);
+
+// The same, appending to the containers in file order.
 void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies);
 
 // Removes blanks (space, tab, line feed) from the end, then from the front.

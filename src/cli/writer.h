@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/interned.h"
 #include "model/types.h"
 
 // "függőségőrző" and "nem függőségőrző" in code page 1250.
@@ -24,11 +25,13 @@ inline constexpr std::string_view kNotPreservingWord = "nem f\xFCgg\xF5s\xE9g\xF
 // and writes the result into it. When the file cannot be created, written or
 // closed, writes "Az output file nem hozhato letre." and a line end to
 // standard output, flushes it and returns false.
-bool write_result(const std::string& path, bool verdict, const Decomposition& decomposition,
-                  const DependencySet& dependencies);
+bool write_result(const std::string& path, bool verdict, const InternedInput& input);
 
 // Writes the result to `out`, flushing after every line end so that each
 // completed line reaches the file at once. False when a write or flush fails.
+bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input);
+
+// The same for the content as strings.
 bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
                      const DependencySet& dependencies);
 

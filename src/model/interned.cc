@@ -1,0 +1,108 @@
+#include "model/interned.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+std::uint64_t hash_bytes(std::string_view bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+  for (unsigned char byte : bytes)
+    hash = (hash ^ byte) * 0x100000001b3ULL;
+  return hash ^ (hash >> 29);
+}
+
+void renumber(IdLists& lists, const std::vector<AttributeId>& new_id) {
+  for (AttributeId& id : lists.ids)
+    id = new_id[id];
+}
+
+}  // namespace
+
+AttributeId NameInterner::id_of(std::string_view name) {
+  if ((names_.size() + 1) * 2 > slots_.size()) grow();
+  std::uint64_t hash = hash_bytes(name);
+  std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    AttributeId entry = slots_[slot];
+    if (entry == 0) {
+      AttributeId id = static_cast<AttributeId>(names_.size());
+      names_.push_back(name);
+      hashes_.push_back(hash);
+      slots_[slot] = id + 1;
+      return id;
+    }
+    if (hashes_[entry - 1] == hash && names_[entry - 1] == name) return entry - 1;
+  }
+}
+
+void NameInterner::grow() {
+  std::vector<AttributeId> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+  std::size_t mask = slots.size() - 1;
+  for (AttributeId id = 0; id < names_.size(); ++id) {
+    std::size_t slot = hashes_[id] & mask;
+    while (slots[slot] != 0)
+      slot = (slot + 1) & mask;
+    slots[slot] = id + 1;
+  }
+  slots_ = std::move(slots);
+}
+
+void NameInterner::finish(InternedInput& input) {
+  std::vector<AttributeId> by_name(names_.size());
+  std::iota(by_name.begin(), by_name.end(), 0);
+  std::sort(by_name.begin(), by_name.end(),
+            [&](AttributeId a, AttributeId b) { return names_[a] < names_[b]; });
+  std::vector<AttributeId> new_id(names_.size());
+  std::size_t total = 0;
+  for (AttributeId id : by_name)
+    total += names_[id].size();
+  input.name_bytes.clear();
+  input.name_bytes.reserve(total);
+  input.name_ends.clear();
+  input.name_ends.reserve(names_.size());
+  for (AttributeId rank = 0; rank < by_name.size(); ++rank) {
+    new_id[by_name[rank]] = rank;
+    input.name_bytes += names_[by_name[rank]];
+    input.name_ends.push_back(input.name_bytes.size());
+  }
+  renumber(input.schemas, new_id);
+  renumber(input.lhs, new_id);
+  renumber(input.rhs, new_id);
+  *this = NameInterner();
+}
+
+InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies) {
+  InternedInput input;
+  NameInterner interner;
+  auto add = [&](IdLists& lists, const AttributeList& names) {
+    for (const Attribute& name : names)
+      lists.ids.push_back(interner.id_of(name));
+    lists.end_list();
+  };
+  for (const AttributeList& schema : decomposition)
+    add(input.schemas, schema);
+  for (const FunctionalDependency& dependency : dependencies) {
+    add(input.lhs, dependency.lhs);
+    add(input.rhs, dependency.rhs);
+  }
+  interner.finish(input);
+  return input;
+}
+
+void to_model(const InternedInput& input, Decomposition& decomposition,
+              DependencySet& dependencies) {
+  auto names_of = [&](std::span<const AttributeId> ids) {
+    AttributeList names;
+    names.reserve(ids.size());
+    for (AttributeId id : ids)
+      names.emplace_back(input.name(id));
+    return names;
+  };
+  for (std::size_t i = 0; i < input.schemas.size(); ++i) {
+    decomposition.push_back(names_of(input.schemas[i]));
+  }
+  for (std::size_t i = 0; i < input.dependency_count(); ++i) {
+    dependencies.push_back(FunctionalDependency{names_of(input.lhs[i]), names_of(input.rhs[i]), 0});
+  }
+}

@@ -1,0 +1,77 @@
+// The input with every attribute name replaced by a small integer id.
+//
+// Ids follow the attribute order (bytes compared as unsigned values, a proper
+// prefix first), so sorting ids sorts names. Lists keep the order and repeats
+// of the input. This is the form the program reads into, tests and writes
+// from; Decomposition and DependencySet are the same content as strings.
+#ifndef FDPRESERVE_MODEL_INTERNED_H_
+#define FDPRESERVE_MODEL_INTERNED_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/types.h"
+
+using AttributeId = std::uint32_t;
+
+// A sequence of id lists stored in one flat array.
+struct IdLists {
+  std::vector<AttributeId> ids;
+  std::vector<std::size_t> ends;  // list i is ids[ends[i - 1], ends[i])
+
+  std::size_t size() const { return ends.size(); }
+  std::span<const AttributeId> operator[](std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : ends[i - 1];
+    return {ids.data() + begin, ends[i] - begin};
+  }
+  // Ends the list that the ids pushed since the last call make up.
+  void end_list() { ends.push_back(ids.size()); }
+
+  bool operator==(const IdLists&) const = default;
+};
+
+struct InternedInput {
+  std::string name_bytes;              // all names, one after another, by id
+  std::vector<std::size_t> name_ends;  // name i is name_bytes[name_ends[i - 1], name_ends[i])
+  IdLists schemas;                     // one list per sub-schema
+  IdLists lhs;                         // one list per dependency
+  IdLists rhs;                         // one list per dependency
+
+  std::size_t attribute_count() const { return name_ends.size(); }
+  std::size_t dependency_count() const { return lhs.size(); }
+  std::string_view name(AttributeId id) const {
+    std::size_t begin = id == 0 ? 0 : name_ends[id - 1];
+    return std::string_view(name_bytes).substr(begin, name_ends[id] - begin);
+  }
+};
+
+// Assigns ids to names as they come and, at the end, renumbers them in
+// attribute order.
+class NameInterner {
+ public:
+  // The id of `name`, new or already given. The bytes that `name` views must
+  // stay alive until finish().
+  AttributeId id_of(std::string_view name);
+
+  // Stores the names into `input` and rewrites every id of its lists from
+  // order of arrival to attribute order.
+  void finish(InternedInput& input);
+
+ private:
+  void grow();
+
+  std::vector<std::string_view> names_;  // by id of arrival
+  std::vector<std::uint64_t> hashes_;    // by id of arrival
+  std::vector<AttributeId> slots_;       // id + 1, or 0 for a free slot
+};
+
+// The same content in either form.
+InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies);
+void to_model(const InternedInput& input, Decomposition& decomposition,
+              DependencySet& dependencies);
+
+#endif  // FDPRESERVE_MODEL_INTERNED_H_
