@@ -50,8 +50,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 
 mkdir -p "$WINEPREFIX"
+# Stop a server left running for this prefix by an interrupted run; a second one cannot start.
+wineserver -k 2>/dev/null || true
+wineserver -w
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wineserver -p
+if ! wineserver -p; then
+  echo "run_wine_e2e: cannot start a wineserver for $WINEPREFIX" >&2
+  exit 1
+fi
 if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "run_wine_e2e: creating the wine prefix $WINEPREFIX"
   start=$(date +%s)
