@@ -1,0 +1,34 @@
+// Reading the input file: the decomposition section, one sub-schema per line
+// with names separated by commas, then one empty line, then the dependency
+// section, one "lhs->rhs" line per functional dependency. Every content yields
+// some decomposition and some dependency set; there are no syntax errors.
+#ifndef FDPRESERVE_CLI_READER_H_
+#define FDPRESERVE_CLI_READER_H_
+
+#include <string>
+#include <string_view>
+
+#include "model/types.h"
+
+// Opens the file at `path` (handed to the C library unchanged), reads it whole
+// and parses it into `decomposition` and `dependencies`, appending in file
+// order. When the file cannot be opened or a read fails (a directory, say),
+// writes "Hibas filenev." and a line end to standard output, flushes it and
+// returns false; the containers are then left as they were.
+bool read_input(const std::string& path, Decomposition& decomposition, DependencySet& dependencies);
+
+// Turns file bytes into text as a text-mode read does: a carriage return
+// directly before a line feed is dropped and a byte 0x1A ends the text.
+void text_from_file_bytes(std::string& bytes);
+
+// Parses `text` (already through text_from_file_bytes) and appends to the
+// containers. Empty text yields nothing at all.
+void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies);
+
+// Removes blanks (space, tab, line feed) from the end, then from the front.
+void trim_blanks(std::string& text);
+
+// lhs -> rhs with `pending` 0.
+FunctionalDependency make_dependency(AttributeList lhs, AttributeList rhs);
+
+#endif  // FDPRESERVE_CLI_READER_H_

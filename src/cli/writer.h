@@ -1,0 +1,35 @@
+// Writing the result file: the schema lines, an empty line, the dependency
+// lines, an empty line and the verdict line.
+//
+// A schema is its names joined by ","; an empty schema writes nothing, not
+// even a line end. A dependency is its lhs names joined by "," and followed by
+// "->", then its rhs names joined by "," and followed by a line end; an empty
+// lhs drops the arrow, an empty rhs drops the line end, so the next line goes
+// on where it stopped. The verdict words are code page 1250 bytes. Lines end
+// in "\n", which a text-mode stream stores as the platform's line terminator.
+#ifndef FDPRESERVE_CLI_WRITER_H_
+#define FDPRESERVE_CLI_WRITER_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "model/types.h"
+
+// "függőségőrző" and "nem függőségőrző" in code page 1250.
+inline constexpr std::string_view kPreservingWord = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
+inline constexpr std::string_view kNotPreservingWord = "nem f\xFCgg\xF5s\xE9g\xF5rz\xF5";
+
+// Creates or truncates the file at `path` (handed to the C library unchanged)
+// and writes the result into it. When the file cannot be created, written or
+// closed, writes "Az output file nem hozhato letre." and a line end to
+// standard output, flushes it and returns false.
+bool write_result(const std::string& path, bool verdict, const Decomposition& decomposition,
+                  const DependencySet& dependencies);
+
+// Writes the result to `out`, flushing after every line end so that each
+// completed line reaches the file at once. False when a write or flush fails.
+bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
+                     const DependencySet& dependencies);
+
+#endif  // FDPRESERVE_CLI_WRITER_H_

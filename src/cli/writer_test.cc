@@ -1,0 +1,78 @@
+#include "cli/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using L = AttributeList;
+
+FunctionalDependency fd(L lhs, L rhs) {
+  return FunctionalDependency{lhs, rhs, 0};
+}
+
+std::string written(bool verdict, const Decomposition& decomposition,
+                    const DependencySet& dependencies) {
+  std::FILE* file = std::tmpfile();
+  EXPECT_NE(file, nullptr);
+  EXPECT_TRUE(write_result_to(file, verdict, decomposition, dependencies));
+  std::rewind(file);
+  std::string bytes;
+  for (int c; (c = std::fgetc(file)) != EOF;)
+    bytes.push_back(static_cast<char>(c));
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(WriteResult, Format) {
+  const std::string yes = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
+  const std::string no = "nem " + yes;
+  struct Case {
+    const char* name;
+    bool verdict;
+    Decomposition decomposition;
+    DependencySet dependencies;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"worked example",
+       true,
+       {{"A", "B", "E"}, {"E", "G"}},
+       {fd({"A"}, {"B", "E"}), fd({"E"}, {"G"})},
+       "A,B,E\nE,G\n\nA->B,E\nE->G\n\n" + yes + "\n"},
+      {"not preserving", false, {{"A"}}, {fd({"A"}, {"B"})}, "A\n\nA->B\n\n" + no + "\n"},
+      {"both empty", true, {}, {}, "\n\n" + yes + "\n"},
+      {"empty schema writes nothing", true, {{"A"}, {}, {"B"}}, {}, "A\nB\n\n\n" + yes + "\n"},
+      {"empty left side drops the arrow", true, {}, {fd({}, {"B"})}, "\nB\n\n" + yes + "\n"},
+      {"empty right side runs on into the next line",
+       true,
+       {},
+       {fd({"A"}, {}), fd({"B"}, {"E"})},
+       "\nA->B->E\n\n" + yes + "\n"},
+      {"empty right side last: no empty line before the verdict",
+       false,
+       {},
+       {fd({"A"}, {})},
+       "\nA->\n" + no + "\n"},
+      {"both sides empty write nothing", true, {{"A"}}, {fd({}, {})}, "A\n\n\n" + yes + "\n"},
+      {"empty names and repeats keep their separators",
+       true,
+       {{"A", "", "B", "B"}},
+       {fd({"", ""}, {"", "x"})},
+       "A,,B,B\n\n,->,x\n\n" + yes + "\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written(c.verdict, c.decomposition, c.dependencies), c.expected) << c.name;
+  }
+}
+
+TEST(WriteResult, VerdictWordsAreCodePage1250Bytes) {
+  EXPECT_EQ(kPreservingWord, std::string_view("\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5"));
+  EXPECT_EQ(kNotPreservingWord.size(), 16u);
+  EXPECT_EQ(kNotPreservingWord.substr(0, 4), "nem ");
+  EXPECT_EQ(kNotPreservingWord.substr(4), kPreservingWord);
+}
+
+}  // namespace
