@@ -1,0 +1,47 @@
+# Install rules and packages: a .deb for Linux builds, a .zip for the Windows cross build.
+# Included from the top-level CMakeLists.txt after the fdpreserve target is defined.
+#
+#   cmake --install build/release --prefix /tmp/stage
+#   cpack --config build/release/CPackConfig.cmake -B build/release/packages
+#   cpack --config build/windows/CPackConfig.cmake -B build/windows/packages
+
+include(GNUInstallDirs)
+
+install(TARGETS fdpreserve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  # Installed uncompressed; man reads it either way.
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/fdpreserve.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(FDPRESERVE_PACKAGE_CONTACT "fdpreserve maintainers <fdpreserve@example.org>"
+    CACHE STRING "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME fdpreserve)
+set(CPACK_PACKAGE_VENDOR "fdpreserve")
+set(CPACK_PACKAGE_CONTACT "${FDPRESERVE_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "checks whether a decomposition preserves the functional dependencies")
+set(CPACK_PACKAGE_DESCRIPTION
+    "fdpreserve reads a decomposition of a relation schema and a set of functional\n\
+dependencies from a text file and writes them to a result file together with\n\
+the verdict: dependency-preserving or not.")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION database)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  find_program(FDPRESERVE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  mark_as_advanced(FDPRESERVE_DPKG_SHLIBDEPS)
+  if(FDPRESERVE_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  endif()
+endif()
+
+include(CPack)

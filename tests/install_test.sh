@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Installs a build into a staging prefix and checks what landed there: the program gives both
+# verdicts in code page 1250 bytes, and the manual page renders without groff warnings.
+#
+#   tests/install_test.sh [BUILD_DIR]     (default: build/release)
+#
+# Needs man-db (with groff-base) for the manual page check.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build/release}
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+# check WHAT COMMAND...: counts COMMAND's success as a pass, its failure as a failure of WHAT.
+check() {
+  local what=$1
+  shift
+  if "$@"; then pass; else fail "$what"; fi
+}
+
+if ! cmake --install "$build" --prefix "$stage/usr" >"$stage/install.log" 2>&1; then
+  cat "$stage/install.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+exe=$stage/usr/bin/fdpreserve
+page=$stage/usr/share/man/man1/fdpreserve.1
+check "no executable at ${exe#"$stage"/}" test -x "$exe"
+check "no manual page at ${page#"$stage"/}" test -f "$page"
+
+verdict=$'\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5'
+work=$stage/work
+mkdir "$work"
+
+# run_case NAME INPUT EXPECTED_RESULT
+run_case() {
+  local name=$1 input=$2 expected=$3
+  printf '%s' "$input" >"$work/$name.in"
+  printf '%s' "$expected" >"$work/$name.expected"
+  local out rc
+  out=$("$exe" "$work/$name.in" "$work/$name.out")
+  rc=$?
+  if [[ $rc -ne 0 ]]; then
+    fail "$name: exit code $rc, expected 0"
+  elif [[ -n $out ]]; then
+    fail "$name: unexpected output: $out"
+  elif ! cmp -s "$work/$name.out" "$work/$name.expected"; then
+    fail "$name: result differs from the expected bytes"
+    od -An -c "$work/$name.out"
+  else
+    pass
+  fi
+}
+
+if [[ -x $exe ]]; then
+  run_case preserving $'A,B,E\nE,G\n\nA->B,E\nE->G\n' \
+    $'A,B,E\nE,G\n\nA->B,E\nE->G\n\n'"$verdict"$'\n'
+  run_case not_preserving $'A,B\nA,C\n\nB->C\n' \
+    $'A,B\nA,C\n\nB->C\n\nnem '"$verdict"$'\n'
+fi
+
+if [[ -f $page ]]; then
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  check "man warns: $warnings" test -z "$warnings"
+  rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+  check "the manual page rendered without EXIT STATUS" grep -q "EXIT STATUS" <<<"$rendered"
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
