@@ -145,6 +145,15 @@ TEST_F(EndToEnd, WorkedExample) {
   EXPECT_EQ(read_file(dir_ / "out.txt"), lines("A,B,E\nE,G\n\nA->B,E\nE->G\n\n" + kYes + "\n"));
 }
 
+TEST_F(EndToEnd, PathsAreUsedAsGiven) {
+  fs::create_directory(dir_ / "sub dir");
+  fs::path input = file("sub dir/in put, (1).txt", "A\n\nA->A\n");
+  fs::path result = dir_ / "sub dir" / "out; 'x'.txt";
+  ToolRun run = run_tool({input, result});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(read_file(result), lines("A\n\nA->A\n\n" + kYes + "\n"));
+}
+
 TEST_F(EndToEnd, VerdictsAndInputForms) {
   struct Case {
     const char* name;
