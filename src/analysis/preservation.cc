@@ -6,39 +6,142 @@
 #include <vector>
 
 #include "analysis/closure_engine.h"
+#include "analysis/dependency_forms.h"
+
+// The verdict only asks whether the dependencies that hold within the
+// sub-schemas imply every dependency. The search decides the cheap cases
+// first and runs the full search for what is left:
+//   1. a dependency whose attributes all lie in one sub-schema holds there;
+//   2. what those local dependencies imply holds too: attributes that reach
+//      each other through local dependencies with one left-side attribute
+//      form a class, and otherwise a closure under the local dependencies
+//      alone decides;
+//   3. for the rest, the reached set grows sub-schema by sub-schema with
+//      closures under all dependencies.
+// Exact duplicates and right-side attributes already on the left are dropped
+// first: the set of dependencies implies the same without them.
 
 namespace {
 
-// Grows the set of attributes reached from a left side with a worklist of
-// sub-schemas: a sub-schema is (re)visited only when an attribute it holds
-// has been reached since its last visit, and the search for one dependency
-// stops as soon as its right side has been reached.
+// The sub-schemas as sets, and for every attribute the sub-schemas that hold it.
+struct SchemaIndex {
+  IdLists members;
+  IdLists holding;
+
+  SchemaIndex(const IdLists& schemas, std::size_t attribute_count)
+      : members(distinct_sorted(schemas)), holding(lists_holding(members, attribute_count)) {}
+
+  // Whether one sub-schema holds every attribute of `x` and of `y`.
+  bool one_holds_all(std::span<const AttributeId> x, std::span<const AttributeId> y) const {
+    // The candidates are the sub-schemas of the attribute that fewest hold.
+    std::span<const AttributeId> candidates = holding[y.front()];
+    for (auto side : {x, y}) {
+      for (AttributeId a : side) {
+        if (holding[a].size() < candidates.size()) candidates = holding[a];
+      }
+    }
+    for (AttributeId schema : candidates) {
+      std::span<const AttributeId> in = members[schema];
+      auto held = [&](AttributeId a) { return std::binary_search(in.begin(), in.end(), a); };
+      if (std::ranges::all_of(x, held) && std::ranges::all_of(y, held)) return true;
+    }
+    return false;
+  }
+};
+
+// Marks on attributes that are set for one question at a time and cleared
+// all at once by moving to the next stamp.
+class Marks {
+ public:
+  explicit Marks(std::size_t count) : stamps_(count, 0) {}
+  void clear_all() {
+    if (++stamp_ == 0) {
+      std::fill(stamps_.begin(), stamps_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  bool has(std::size_t i) const { return stamps_[i] == stamp_; }
+  void set(std::size_t i) { stamps_[i] = stamp_; }
+  void unset(std::size_t i) { stamps_[i] = 0; }
+
+ private:
+  std::uint32_t stamp_ = 1;
+  std::vector<std::uint32_t> stamps_;
+};
+
+// Step 2: implication by the dependencies that hold within one sub-schema.
+class LocalImplication {
+ public:
+  LocalImplication(const DependencyLists& local, std::size_t attribute_count)
+      : index_(build_dependency_index(local.lhs, local.rhs, attribute_count)),
+        closure_(index_, attribute_count),
+        wanted_(attribute_count) {
+    std::vector<AttributeId> single_lhs;
+    IdLists single_rhs;
+    for (std::size_t d = 0; d < local.size(); ++d) {
+      if (local.lhs[d].size() != 1) continue;
+      single_lhs.push_back(local.lhs[d][0]);
+      single_rhs.ids.insert(single_rhs.ids.end(), local.rhs[d].begin(), local.rhs[d].end());
+      single_rhs.end_list();
+    }
+    class_ = strongly_connected_components(single_lhs, single_rhs, attribute_count);
+  }
+
+  bool implies(std::span<const AttributeId> x, std::span<const AttributeId> y) {
+    bool same_class = std::ranges::all_of(y, [&](AttributeId b) {
+      return std::ranges::any_of(x, [&](AttributeId a) { return class_[a] == class_[b]; });
+    });
+    if (same_class) return true;
+    wanted_.clear_all();
+    for (AttributeId b : y)
+      wanted_.set(b);
+    std::size_t missing = y.size();
+    closure_.run(
+        x, [](std::uint32_t) {},
+        [&](AttributeId a) {
+          if (wanted_.has(a)) --missing;
+          return missing > 0;
+        });
+    return missing == 0;
+  }
+
+ private:
+  DependencyIndex index_;
+  ClosureComputer closure_;
+  Marks wanted_;
+  std::vector<std::uint32_t> class_;
+};
+
+// Step 3: grows the set of attributes reached from a left side with a
+// worklist of sub-schemas. A sub-schema is (re)visited only when an attribute
+// it holds has been reached since its last visit; a visit adds the closure of
+// what is reached within it, as far as the sub-schema holds it. The search
+// stops as soon as the right side has been reached.
 class ReachSearch {
  public:
-  explicit ReachSearch(const InternedInput& input)
-      : members_(distinct_sorted(input.schemas)),
-        schemas_holding_(lists_holding(members_, input.attribute_count())),
-        index_(build_dependency_index(input.lhs, input.rhs, input.attribute_count())),
-        closure_(index_, input.attribute_count()),
-        reached_(input.attribute_count(), 0),
-        wanted_(input.attribute_count(), 0),
-        in_schema_(input.attribute_count(), 0),
-        queued_(members_.size(), 0) {
+  ReachSearch(const SchemaIndex& schemas, const DependencyLists& all, std::size_t attribute_count)
+      : schemas_(schemas),
+        index_(build_dependency_index(all.lhs, all.rhs, attribute_count)),
+        closure_(index_, attribute_count),
+        reached_(attribute_count),
+        wanted_(attribute_count),
+        in_schema_(attribute_count),
+        queued_(schemas.members.size()) {
     // With dependencies that have an empty left side, what the empty set
-    // reaches is reached from any left side. It starts from the closure of the
-    // empty set within the sub-schemas.
+    // reaches is reached from any left side. It starts from the closure of
+    // the empty set within the sub-schemas.
     if (!index_.always_ready.empty()) {
       begin();
       std::vector<AttributeId> from_nothing;
       closure_.run(
           {}, [](std::uint32_t) {},
           [&](AttributeId a) {
-            if (!schemas_holding_[a].empty()) from_nothing.push_back(a);
+            if (!schemas_.holding[a].empty()) from_nothing.push_back(a);
             return true;
           });
       for (AttributeId a : from_nothing)
         reach(a);
-      grow(nullptr);
+      grow(/*to_the_end=*/true);
       always_reached_ = reached_list_;
     }
   }
@@ -46,98 +149,82 @@ class ReachSearch {
   bool holds(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
     begin();
     for (AttributeId a : rhs) {
-      if (wanted_[a] != stamp_) {
-        wanted_[a] = stamp_;
-        ++missing_;
-      }
+      wanted_.set(a);
+      ++missing_;
     }
     for (AttributeId a : always_reached_)
       reach(a);
     for (AttributeId a : lhs)
       reach(a);
-    if (missing_ == 0) return true;
-    return grow(&missing_);
+    if (missing_ > 0) grow(/*to_the_end=*/false);
+    return missing_ == 0;
   }
 
  private:
   void begin() {
-    if (++stamp_ == 0) {
-      for (auto* marks : {&reached_, &wanted_, &queued_}) {
-        std::fill(marks->begin(), marks->end(), 0);
-      }
-      stamp_ = 1;
-    }
+    reached_.clear_all();
+    wanted_.clear_all();
+    queued_.clear_all();
     missing_ = 0;
     reached_list_.clear();
     queue_.clear();
   }
 
-  void enqueue(std::uint32_t schema) {
-    if (queued_[schema] == stamp_) return;
-    queued_[schema] = stamp_;
-    queue_.push_back(schema);
-  }
-
   void reach(AttributeId a) {
-    if (reached_[a] == stamp_) return;
-    reached_[a] = stamp_;
+    if (reached_.has(a)) return;
+    reached_.set(a);
     reached_list_.push_back(a);
-    if (wanted_[a] == stamp_) --missing_;
-    for (AttributeId s : schemas_holding_[a])
-      enqueue(s);
+    if (wanted_.has(a)) --missing_;
+    for (AttributeId schema : schemas_.holding[a]) {
+      if (queued_.has(schema)) continue;
+      queued_.set(schema);
+      queue_.push_back(schema);
+    }
   }
 
-  // Visits queued sub-schemas until none is left or, when `missing` is given,
-  // until it drops to zero. Returns whether it did.
-  bool grow(const std::size_t* missing) {
+  // Visits queued sub-schemas until none is left or, unless `to_the_end`,
+  // the right side has been reached.
+  void grow(bool to_the_end) {
+    auto done = [&] { return !to_the_end && missing_ == 0; };
     for (std::size_t next = 0; next < queue_.size(); ++next) {
       std::uint32_t schema = queue_[next];
-      std::span<const AttributeId> members = members_[schema];
+      std::span<const AttributeId> members = schemas_.members[schema];
       start_.clear();
       for (AttributeId a : members) {
-        if (reached_[a] == stamp_) start_.push_back(a);
+        if (reached_.has(a)) start_.push_back(a);
       }
       // The closure of the empty set is reached already, and a sub-schema
       // reached whole has nothing to add.
       std::size_t outside = members.size() - start_.size();
-      if (start_.empty() || outside == 0) {
-        queued_[schema] = 0;
-        continue;
+      if (!start_.empty() && outside > 0) {
+        in_schema_.clear_all();
+        for (AttributeId a : members)
+          in_schema_.set(a);
+        // While its own closure runs the sub-schema stays marked as queued:
+        // what it adds cannot change its closure.
+        closure_.run(
+            start_, [](std::uint32_t) {},
+            [&](AttributeId a) {
+              if (!in_schema_.has(a) || reached_.has(a)) return true;
+              reach(a);
+              --outside;
+              return outside > 0 && !done();
+            });
       }
-      if (++schema_stamp_ == 0) {
-        std::fill(in_schema_.begin(), in_schema_.end(), 0);
-        schema_stamp_ = 1;
-      }
-      for (AttributeId a : members)
-        in_schema_[a] = schema_stamp_;
-      // While its own closure runs the sub-schema stays marked as queued: what
-      // it adds cannot change its closure.
-      closure_.run(
-          start_, [](std::uint32_t) {},
-          [&](AttributeId a) {
-            if (in_schema_[a] != schema_stamp_ || reached_[a] == stamp_) return true;
-            reach(a);
-            --outside;
-            return outside > 0 && (missing == nullptr || *missing > 0);
-          });
-      queued_[schema] = 0;
-      if (missing != nullptr && *missing == 0) return true;
+      queued_.unset(schema);
+      if (done()) return;
     }
-    return missing == nullptr || *missing == 0;
   }
 
-  IdLists members_;          // per sub-schema: its attributes, sorted, each once
-  IdLists schemas_holding_;  // per attribute: the sub-schemas that hold it
+  const SchemaIndex& schemas_;
   DependencyIndex index_;
   ClosureComputer closure_;
   std::vector<AttributeId> always_reached_;
 
-  std::uint32_t stamp_ = 0;  // one per search; marks below equal it when set
-  std::vector<std::uint32_t> reached_;
-  std::vector<std::uint32_t> wanted_;
-  std::vector<std::uint32_t> in_schema_;  // == schema_stamp_: in the visited sub-schema
-  std::vector<std::uint32_t> queued_;
-  std::uint32_t schema_stamp_ = 0;
+  Marks reached_;
+  Marks wanted_;
+  Marks in_schema_;
+  Marks queued_;
   std::size_t missing_ = 0;  // attributes of the right side not reached yet
   std::vector<AttributeId> reached_list_;
   std::vector<std::uint32_t> queue_;
@@ -147,11 +234,32 @@ class ReachSearch {
 }  // namespace
 
 bool is_dependency_preserving(const InternedInput& input) {
-  ReachSearch search(input);
-  for (std::size_t d = 0; d < input.dependency_count(); ++d) {
-    if (!search.holds(input.lhs[d], input.rhs[d])) return false;
+  const std::size_t attribute_count = input.attribute_count();
+  const DependencyLists all = distinct_nontrivial(input.lhs, input.rhs);
+  const SchemaIndex schemas(input.schemas, attribute_count);
+
+  DependencyLists local;
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t d = 0; d < all.size(); ++d) {
+    if (schemas.one_holds_all(all.lhs[d], all.rhs[d])) {
+      local.lhs.ids.insert(local.lhs.ids.end(), all.lhs[d].begin(), all.lhs[d].end());
+      local.lhs.end_list();
+      local.rhs.ids.insert(local.rhs.ids.end(), all.rhs[d].begin(), all.rhs[d].end());
+      local.rhs.end_list();
+    } else {
+      open.push_back(d);
+    }
   }
-  return true;
+  if (open.empty()) return true;
+
+  LocalImplication local_implication(local, attribute_count);
+  std::erase_if(open,
+                [&](std::uint32_t d) { return local_implication.implies(all.lhs[d], all.rhs[d]); });
+  if (open.empty()) return true;
+
+  ReachSearch search(schemas, all, attribute_count);
+  return std::ranges::all_of(open,
+                             [&](std::uint32_t d) { return search.holds(all.lhs[d], all.rhs[d]); });
 }
 
 bool is_dependency_preserving(const Decomposition& decomposition,

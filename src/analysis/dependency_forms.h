@@ -1,0 +1,31 @@
+// Dependencies reduced to the form the preservation search works on.
+#ifndef FDPRESERVE_ANALYSIS_DEPENDENCY_FORMS_H_
+#define FDPRESERVE_ANALYSIS_DEPENDENCY_FORMS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/interned.h"
+
+// lhs[i] -> rhs[i] for every i.
+struct DependencyLists {
+  IdLists lhs;
+  IdLists rhs;
+
+  std::size_t size() const { return lhs.size(); }
+};
+
+// Each dependency X -> Y as X -> Y \ X with both sides sorted and each id
+// once; those with nothing left on the right (they hold everywhere) dropped,
+// and each remaining one kept once. The set of dependencies implies the same
+// as before.
+DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs);
+
+// For every node below `node_count`, the number of its strongly connected
+// component in the graph with an edge from `from[i]` to each of `to[i]`.
+// Nodes in one component reach each other.
+std::vector<std::uint32_t> strongly_connected_components(const std::vector<AttributeId>& from,
+                                                         const IdLists& to, std::size_t node_count);
+
+#endif  // FDPRESERVE_ANALYSIS_DEPENDENCY_FORMS_H_
