@@ -4,41 +4,57 @@
 
 namespace {
 
-bool put(std::FILE* out, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size();
-}
+// Builds each line in memory and hands it to the stream whole, flushed at
+// once, so that each completed line reaches the file before the next is
+// built, at the cost of one write per line.
+class LineWriter {
+ public:
+  explicit LineWriter(std::FILE* out) : out_(out) {}
 
-bool end_line(std::FILE* out) {
-  return std::fputc('\n', out) != EOF && std::fflush(out) == 0;
-}
+  void add(std::string_view text) { line_ += text; }
 
-// The names joined by ",", and `after` behind the last one; nothing at all for
-// an empty list.
-bool put_names(std::FILE* out, const InternedInput& input, std::span<const AttributeId> ids,
-               std::string_view after) {
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (!put(out, input.name(ids[i]))) return false;
-    if (i + 1 < ids.size() && std::fputc(',', out) == EOF) return false;
+  // The names joined by ",", and `after` behind the last one; nothing at all
+  // for an empty list.
+  void add_names(const InternedInput& input, std::span<const AttributeId> ids,
+                 std::string_view after) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) line_ += ',';
+      line_ += input.name(ids[i]);
+    }
+    if (!ids.empty()) line_ += after;
   }
-  return ids.empty() || put(out, after);
-}
+
+  bool end_line() {
+    line_ += '\n';
+    bool written =
+        std::fwrite(line_.data(), 1, line_.size(), out_) == line_.size() && std::fflush(out_) == 0;
+    line_.clear();
+    return written;
+  }
+
+ private:
+  std::FILE* out_;
+  std::string line_;
+};
 
 }  // namespace
 
 bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input) {
+  LineWriter writer(out);
   for (std::size_t i = 0; i < input.schemas.size(); ++i) {
     std::span<const AttributeId> schema = input.schemas[i];
-    if (!put_names(out, input, schema, "") || (!schema.empty() && !end_line(out))) return false;
+    writer.add_names(input, schema, "");
+    if (!schema.empty() && !writer.end_line()) return false;
   }
-  if (!end_line(out)) return false;
+  if (!writer.end_line()) return false;
   for (std::size_t i = 0; i < input.dependency_count(); ++i) {
-    if (!put_names(out, input, input.lhs[i], "->") || !put_names(out, input, input.rhs[i], "") ||
-        (!input.rhs[i].empty() && !end_line(out))) {
-      return false;
-    }
+    writer.add_names(input, input.lhs[i], "->");
+    writer.add_names(input, input.rhs[i], "");
+    if (!input.rhs[i].empty() && !writer.end_line()) return false;
   }
-  if (!end_line(out)) return false;
-  return put(out, verdict ? kPreservingWord : kNotPreservingWord) && end_line(out);
+  if (!writer.end_line()) return false;
+  writer.add(verdict ? kPreservingWord : kNotPreservingWord);
+  return writer.end_line();
 }
 
 bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
