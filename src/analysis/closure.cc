@@ -8,8 +8,7 @@
 
 AttributeList attribute_closure(const DependencySet& dependencies, const AttributeList& start) {
   const InternedInput input = intern(Decomposition{start}, dependencies);
-  const DependencyIndex index =
-      build_dependency_index(input.lhs, input.rhs, input.attribute_count());
+  const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
   ClosureComputer closure(index, input.attribute_count());
   std::vector<std::uint32_t> fired;
   closure.run(

@@ -26,7 +26,7 @@ class ClosureComputerTest : public ::testing::Test {
  protected:
   IdLists lhs = lists({{0}, {1, 2, 1}, {}, {3}, {5}});
   IdLists rhs = lists({{1}, {3}, {2}, {0, 4}, {0}});
-  DependencyIndex index = build_dependency_index(lhs, rhs, 6);
+  DependencyIndex index{lhs, rhs, 6};
 };
 
 TEST_F(ClosureComputerTest, ReachesFiresAndResetsBetweenRuns) {

@@ -9,17 +9,10 @@
 #include "analysis/dependency_forms.h"
 
 // The verdict only asks whether the dependencies that hold within the
-// sub-schemas imply every dependency. The search decides the cheap cases
-// first and runs the full search for what is left:
-//   1. a dependency whose attributes all lie in one sub-schema holds there;
-//   2. what those local dependencies imply holds too: attributes that reach
-//      each other through local dependencies with one left-side attribute
-//      form a class, and otherwise a closure under the local dependencies
-//      alone decides;
-//   3. for the rest, the reached set grows sub-schema by sub-schema with
-//      closures under all dependencies.
-// Exact duplicates and right-side attributes already on the left are dropped
-// first: the set of dependencies implies the same without them.
+// sub-schemas imply every dependency. Exact duplicates and right-side
+// attributes already on the left are dropped first: the set of dependencies
+// implies the same without them. A dependency whose attributes all lie in one
+// sub-schema holds there; the others go to the reach search below.
 
 namespace {
 
@@ -69,13 +62,29 @@ class Marks {
   std::vector<std::uint32_t> stamps_;
 };
 
-// Step 2: implication by the dependencies that hold within one sub-schema.
-class LocalImplication {
+// Grows the set Z of attributes reached from a left side X until it holds the
+// right side Y or nothing more can be reached. Z is kept closed under the
+// dependencies known to follow from those within the sub-schemas: at first
+// the local ones, later also what earlier searches learned. When that is not
+// enough, sub-schemas are visited from a worklist: a visit to R adds
+// (Z ∩ R)⁺ ∩ R, the closure taken under all dependencies, and R is visited
+// again only when an attribute of R has been reached since. A visit that
+// finishes teaches the search the dependency (Z ∩ R) -> (Z ∩ R)⁺ ∩ R, which
+// holds within R; a search that succeeds teaches it X -> Y.
+class ReachSearch {
  public:
-  LocalImplication(const DependencyLists& local, std::size_t attribute_count)
-      : index_(build_dependency_index(local.lhs, local.rhs, attribute_count)),
-        closure_(index_, attribute_count),
-        wanted_(attribute_count) {
+  ReachSearch(const SchemaIndex& schemas, const DependencyLists& all, const DependencyLists& local,
+              std::size_t attribute_count)
+      : schemas_(schemas),
+        all_index_(all.lhs, all.rhs, attribute_count),
+        all_closure_(all_index_, attribute_count),
+        known_index_(local.lhs, local.rhs, attribute_count),
+        known_(known_index_, attribute_count),
+        wanted_(attribute_count),
+        in_schema_(attribute_count),
+        queued_(schemas.members.size()) {
+    // Attributes that reach each other through local dependencies with one
+    // left-side attribute form a class: each implies the others.
     std::vector<AttributeId> single_lhs;
     IdLists single_rhs;
     for (std::size_t d = 0; d < local.size(); ++d) {
@@ -85,96 +94,70 @@ class LocalImplication {
       single_rhs.end_list();
     }
     class_ = strongly_connected_components(single_lhs, single_rhs, attribute_count);
-  }
 
-  bool implies(std::span<const AttributeId> x, std::span<const AttributeId> y) {
-    bool same_class = std::ranges::all_of(y, [&](AttributeId b) {
-      return std::ranges::any_of(x, [&](AttributeId a) { return class_[a] == class_[b]; });
-    });
-    if (same_class) return true;
-    wanted_.clear_all();
-    for (AttributeId b : y)
-      wanted_.set(b);
-    std::size_t missing = y.size();
-    closure_.run(
-        x, [](std::uint32_t) {},
-        [&](AttributeId a) {
-          if (wanted_.has(a)) --missing;
-          return missing > 0;
-        });
-    return missing == 0;
-  }
-
- private:
-  DependencyIndex index_;
-  ClosureComputer closure_;
-  Marks wanted_;
-  std::vector<std::uint32_t> class_;
-};
-
-// Step 3: grows the set of attributes reached from a left side with a
-// worklist of sub-schemas. A sub-schema is (re)visited only when an attribute
-// it holds has been reached since its last visit; a visit adds the closure of
-// what is reached within it, as far as the sub-schema holds it. The search
-// stops as soon as the right side has been reached.
-class ReachSearch {
- public:
-  ReachSearch(const SchemaIndex& schemas, const DependencyLists& all, std::size_t attribute_count)
-      : schemas_(schemas),
-        index_(build_dependency_index(all.lhs, all.rhs, attribute_count)),
-        closure_(index_, attribute_count),
-        reached_(attribute_count),
-        wanted_(attribute_count),
-        in_schema_(attribute_count),
-        queued_(schemas.members.size()) {
     // With dependencies that have an empty left side, what the empty set
     // reaches is reached from any left side. It starts from the closure of
     // the empty set within the sub-schemas.
-    if (!index_.always_ready.empty()) {
-      begin();
-      std::vector<AttributeId> from_nothing;
-      closure_.run(
+    if (!all_index_.always_ready().empty()) {
+      begin({});
+      all_closure_.run(
           {}, [](std::uint32_t) {},
           [&](AttributeId a) {
-            if (!schemas_.holding[a].empty()) from_nothing.push_back(a);
+            if (!schemas_.holding[a].empty()) join(a);
             return true;
           });
-      for (AttributeId a : from_nothing)
-        reach(a);
+      settle(/*to_the_end=*/true);
+      start_visits();
       grow(/*to_the_end=*/true);
       always_reached_ = reached_list_;
     }
   }
 
   bool holds(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    begin();
-    for (AttributeId a : rhs) {
-      wanted_.set(a);
-      ++missing_;
-    }
+    bool same_class = std::ranges::all_of(rhs, [&](AttributeId b) {
+      return std::ranges::any_of(lhs, [&](AttributeId a) { return class_[a] == class_[b]; });
+    });
+    if (same_class) return true;
+    begin(rhs);
     for (AttributeId a : always_reached_)
-      reach(a);
+      join(a);
     for (AttributeId a : lhs)
-      reach(a);
-    if (missing_ > 0) grow(/*to_the_end=*/false);
-    return missing_ == 0;
+      join(a);
+    settle(/*to_the_end=*/false);
+    if (missing_ == 0) return true;
+    start_visits();
+    grow(/*to_the_end=*/false);
+    if (missing_ > 0) return false;
+    known_index_.add(lhs, rhs);
+    return true;
   }
 
  private:
-  void begin() {
-    reached_.clear_all();
+  void begin(std::span<const AttributeId> rhs) {
     wanted_.clear_all();
     queued_.clear_all();
-    missing_ = 0;
+    for (AttributeId a : rhs)
+      wanted_.set(a);
+    missing_ = rhs.size();
     reached_list_.clear();
     queue_.clear();
+    visiting_ = false;
+    known_.start();
   }
 
-  void reach(AttributeId a) {
-    if (reached_.has(a)) return;
-    reached_.set(a);
+  void join(AttributeId a) {
+    if (known_.holds(a)) return;
+    known_.add(a);
+    arrived(a);
+  }
+
+  void arrived(AttributeId a) {
     reached_list_.push_back(a);
     if (wanted_.has(a)) --missing_;
+    if (visiting_) enqueue_holders(a);
+  }
+
+  void enqueue_holders(AttributeId a) {
     for (AttributeId schema : schemas_.holding[a]) {
       if (queued_.has(schema)) continue;
       queued_.set(schema);
@@ -182,53 +165,76 @@ class ReachSearch {
     }
   }
 
+  // Closes Z under the known dependencies, or, unless `to_the_end`, until
+  // the right side has been reached; a later call goes on from there.
+  void settle(bool to_the_end) {
+    known_.drain([](std::uint32_t) {},
+                 [&](AttributeId a) {
+                   arrived(a);
+                   return to_the_end || missing_ > 0;
+                 });
+  }
+
+  void start_visits() {
+    visiting_ = true;
+    for (AttributeId a : reached_list_)
+      enqueue_holders(a);
+  }
+
   // Visits queued sub-schemas until none is left or, unless `to_the_end`,
   // the right side has been reached.
   void grow(bool to_the_end) {
     auto done = [&] { return !to_the_end && missing_ == 0; };
-    for (std::size_t next = 0; next < queue_.size(); ++next) {
+    for (std::size_t next = 0; next < queue_.size() && !done(); ++next) {
       std::uint32_t schema = queue_[next];
       std::span<const AttributeId> members = schemas_.members[schema];
       start_.clear();
       for (AttributeId a : members) {
-        if (reached_.has(a)) start_.push_back(a);
+        if (known_.holds(a)) start_.push_back(a);
       }
       // The closure of the empty set is reached already, and a sub-schema
-      // reached whole has nothing to add.
+      // reached whole has nothing to add. While its own closure runs the
+      // sub-schema stays marked as queued: what it adds cannot change it.
       std::size_t outside = members.size() - start_.size();
       if (!start_.empty() && outside > 0) {
         in_schema_.clear_all();
         for (AttributeId a : members)
           in_schema_.set(a);
-        // While its own closure runs the sub-schema stays marked as queued:
-        // what it adds cannot change its closure.
-        closure_.run(
+        gained_.clear();
+        bool finished = all_closure_.run(
             start_, [](std::uint32_t) {},
             [&](AttributeId a) {
-              if (!in_schema_.has(a) || reached_.has(a)) return true;
-              reach(a);
-              --outside;
-              return outside > 0 && !done();
+              if (!in_schema_.has(a)) return true;
+              gained_.push_back(a);
+              join(a);
+              return gained_.size() < outside && !done();
             });
+        if ((finished || gained_.size() == outside) && !gained_.empty()) {
+          known_index_.add(start_, gained_);
+        }
       }
       queued_.unset(schema);
-      if (done()) return;
+      settle(to_the_end);
     }
   }
 
   const SchemaIndex& schemas_;
-  DependencyIndex index_;
-  ClosureComputer closure_;
+  DependencyIndex all_index_;
+  ClosureComputer all_closure_;
+  DependencyIndex known_index_;
+  ClosureComputer known_;  // its closure is Z
+  std::vector<std::uint32_t> class_;
   std::vector<AttributeId> always_reached_;
 
-  Marks reached_;
   Marks wanted_;
   Marks in_schema_;
   Marks queued_;
+  bool visiting_ = false;
   std::size_t missing_ = 0;  // attributes of the right side not reached yet
   std::vector<AttributeId> reached_list_;
   std::vector<std::uint32_t> queue_;
   std::vector<AttributeId> start_;
+  std::vector<AttributeId> gained_;
 };
 
 }  // namespace
@@ -252,12 +258,7 @@ bool is_dependency_preserving(const InternedInput& input) {
   }
   if (open.empty()) return true;
 
-  LocalImplication local_implication(local, attribute_count);
-  std::erase_if(open,
-                [&](std::uint32_t d) { return local_implication.implies(all.lhs[d], all.rhs[d]); });
-  if (open.empty()) return true;
-
-  ReachSearch search(schemas, all, attribute_count);
+  ReachSearch search(schemas, all, local, attribute_count);
   return std::ranges::all_of(open,
                              [&](std::uint32_t d) { return search.holds(all.lhs[d], all.rhs[d]); });
 }
