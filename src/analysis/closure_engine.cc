@@ -41,21 +41,15 @@ IdLists lists_holding(const IdLists& lists, std::size_t id_count) {
 
 DependencyIndex::DependencyIndex(const IdLists& lhs, const IdLists& rhs,
                                  std::size_t attribute_count)
-    : lhs_(distinct_sorted(lhs)), rhs_(rhs), waiting_(attribute_count) {
-  std::vector<std::size_t> count(attribute_count, 0);
-  for (AttributeId a : lhs_.ids)
-    ++count[a];
-  for (std::size_t a = 0; a < attribute_count; ++a)
-    waiting_[a].reserve(count[a]);
-  for (std::uint32_t d = 0; d < lhs_.size(); ++d) {
-    for (AttributeId a : lhs_[d])
-      waiting_[a].push_back(d);
-    if (lhs_[d].empty()) always_ready_.push_back(d);
-  }
+    : lhs_(distinct_sorted(lhs)),
+      rhs_(rhs),
+      triggered_by_(attribute_count),
+      named_(attribute_count, 0) {
+  for (AttributeId a : lhs_.ids) ++named_[a];
+  for (std::uint32_t d = 0; d < lhs_.size(); ++d) place(d);
 }
 
 void DependencyIndex::add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-  auto d = static_cast<std::uint32_t>(size());
   std::size_t begin = lhs_.ids.size();
   lhs_.ids.insert(lhs_.ids.end(), lhs.begin(), lhs.end());
   auto first = lhs_.ids.begin() + static_cast<std::ptrdiff_t>(begin);
@@ -64,35 +58,70 @@ void DependencyIndex::add(std::span<const AttributeId> lhs, std::span<const Attr
   lhs_.end_list();
   rhs_.ids.insert(rhs_.ids.end(), rhs.begin(), rhs.end());
   rhs_.end_list();
-  for (AttributeId a : lhs_[d])
-    waiting_[a].push_back(d);
-  if (lhs_[d].empty()) always_ready_.push_back(d);
+  auto d = static_cast<std::uint32_t>(size() - 1);
+  for (AttributeId a : lhs_[d]) ++named_[a];
+  place(d);
+}
+
+void DependencyIndex::place(std::uint32_t d) {
+  std::span<const AttributeId> side = lhs_[d];
+  if (side.empty()) {
+    always_ready_.push_back(d);
+    return;
+  }
+  AttributeId trigger = *std::ranges::min_element(
+      side, [&](AttributeId a, AttributeId b) { return named_[a] < named_[b]; });
+  triggered_by_[trigger].push_back(d);
 }
 
 ClosureComputer::ClosureComputer(const DependencyIndex& index, std::size_t attribute_count)
-    : index_(index), reached_(attribute_count, 0) {}
+    : index_(index),
+      reached_(attribute_count, 0),
+      waiting_(attribute_count),
+      waiting_stamp_(attribute_count, 0) {}
 
 void ClosureComputer::start() {
   if (++stamp_ == 0) {
     std::fill(reached_.begin(), reached_.end(), 0);
-    std::fill(counter_stamp_.begin(), counter_stamp_.end(), 0);
+    std::fill(waiting_stamp_.begin(), waiting_stamp_.end(), 0);
+    std::fill(scanned_stamp_.begin(), scanned_stamp_.end(), 0);
     stamp_ = 1;
+  }
+  dependencies_seen_ = index_.size();
+  if (scanned_.size() < dependencies_seen_) {
+    scanned_.resize(dependencies_seen_, 0);
+    scanned_stamp_.resize(dependencies_seen_, 0);
   }
   ready_.assign(index_.always_ready().begin(), index_.always_ready().end());
   next_ready_ = 0;
 }
 
-void ClosureComputer::count_down_for(AttributeId arrived) {
-  // The index may have grown since the last closure.
-  if (counter_stamp_.size() < index_.size()) {
-    counter_stamp_.resize(index_.size(), 0);
-    pending_.resize(index_.size(), 0);
+void ClosureComputer::arrived(AttributeId a) {
+  for (std::uint32_t d : index_.triggered_by(a)) {
+    if (d < dependencies_seen_) look_at(d);
   }
-  for (std::uint32_t d : index_.waiting(arrived)) {
-    if (counter_stamp_[d] != stamp_) {
-      counter_stamp_[d] = stamp_;
-      pending_[d] = static_cast<std::uint32_t>(index_.lhs(d).size());
-    }
-    if (--pending_[d] == 0) ready_.push_back(d);
+  if (waiting_stamp_[a] == stamp_) {
+    // Looking at a dependency never adds it to the list of `a` again: `a`
+    // has arrived.
+    for (std::uint32_t d : waiting_[a]) look_at(d);
+    waiting_[a].clear();
   }
+}
+
+void ClosureComputer::look_at(std::uint32_t d) {
+  std::span<const AttributeId> side = index_.lhs(d);
+  std::uint32_t position = scanned_stamp_[d] == stamp_ ? scanned_[d] : 0;
+  while (position < side.size() && reached_[side[position]] == stamp_) ++position;
+  scanned_stamp_[d] = stamp_;
+  scanned_[d] = position;
+  if (position == side.size()) {
+    ready_.push_back(d);
+    return;
+  }
+  AttributeId missing = side[position];
+  if (waiting_stamp_[missing] != stamp_) {
+    waiting_stamp_[missing] = stamp_;
+    waiting_[missing].clear();
+  }
+  waiting_[missing].push_back(d);
 }

@@ -1,6 +1,6 @@
 // Closures of attribute sets under a set of dependencies, computed many times
-// over: the index from attribute to waiting dependencies is built once (and
-// may grow), and each closure resets only the counters it touches.
+// over: the index is built once (and may grow), and each closure resets only
+// the state it touches.
 #ifndef FDPRESERVE_ANALYSIS_CLOSURE_ENGINE_H_
 #define FDPRESERVE_ANALYSIS_CLOSURE_ENGINE_H_
 
@@ -18,10 +18,13 @@ IdLists distinct_sorted(const IdLists& lists);
 // ascending order, once per occurrence.
 IdLists lists_holding(const IdLists& lists, std::size_t id_count);
 
-// Dependencies indexed by the attributes of their left sides.
+// Dependencies indexed by one attribute of their left sides, the one that
+// fewest left sides name: the trigger. Arrivals of attributes that many left
+// sides name then touch few dependencies.
 class DependencyIndex {
  public:
-  explicit DependencyIndex(std::size_t attribute_count) : waiting_(attribute_count) {}
+  explicit DependencyIndex(std::size_t attribute_count)
+      : triggered_by_(attribute_count), named_(attribute_count, 0) {}
   DependencyIndex(const IdLists& lhs, const IdLists& rhs, std::size_t attribute_count);
 
   // Adds lhs -> rhs as the next dependency.
@@ -31,22 +34,29 @@ class DependencyIndex {
   // The left side of dependency `d`, sorted, each attribute once.
   std::span<const AttributeId> lhs(std::uint32_t d) const { return lhs_[d]; }
   std::span<const AttributeId> rhs(std::uint32_t d) const { return rhs_[d]; }
-  // The dependencies whose left side holds `a`, in ascending order.
-  const std::vector<std::uint32_t>& waiting(AttributeId a) const { return waiting_[a]; }
+  // The dependencies whose trigger is `a`, in ascending order.
+  const std::vector<std::uint32_t>& triggered_by(AttributeId a) const { return triggered_by_[a]; }
   // The dependencies with an empty left side, in ascending order.
   const std::vector<std::uint32_t>& always_ready() const { return always_ready_; }
 
  private:
+  void place(std::uint32_t d);
+
   IdLists lhs_;
   IdLists rhs_;
-  std::vector<std::vector<std::uint32_t>> waiting_;
+  std::vector<std::vector<std::uint32_t>> triggered_by_;
+  std::vector<std::uint32_t> named_;  // per attribute: how many left sides name it
   std::vector<std::uint32_t> always_ready_;
 };
 
-// The counting closure: each dependency waits for the attributes of its left
-// side that have not arrived; when none is missing it fires and its right side
-// arrives. Reusable for any number of closures under one index; a closure may
-// be built up step by step with start(), add() and drain().
+// The closure of a set of attributes: a dependency fires when every attribute
+// of its left side has arrived, and its right side arrives. A dependency is
+// looked at when its trigger arrives; if part of its left side is still
+// missing, it waits on one missing attribute, then on the next, so each left
+// side is scanned once per closure. Reusable for any number of closures under
+// one index; a closure may be built up step by step with start(), add() and
+// drain(). Dependencies added to the index during a closure take part from
+// the next closure on.
 class ClosureComputer {
  public:
   ClosureComputer(const DependencyIndex& index, std::size_t attribute_count);
@@ -59,8 +69,7 @@ class ClosureComputer {
   template <class OnFire, class OnReach>
   bool run(std::span<const AttributeId> start, OnFire&& on_fire, OnReach&& on_reach) {
     this->start();
-    for (AttributeId a : start)
-      add(a);
+    for (AttributeId a : start) add(a);
     return drain(on_fire, on_reach);
   }
 
@@ -70,7 +79,7 @@ class ClosureComputer {
   void add(AttributeId a) {
     if (reached_[a] == stamp_) return;
     reached_[a] = stamp_;
-    count_down_for(a);
+    arrived(a);
   }
   // Fires every dependency that is ready, and what those bring in turn.
   template <class OnFire, class OnReach>
@@ -80,13 +89,19 @@ class ClosureComputer {
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }
 
  private:
-  void count_down_for(AttributeId arrived);
+  void arrived(AttributeId a);
+  void look_at(std::uint32_t d);
 
   const DependencyIndex& index_;
+  std::size_t dependencies_seen_ = 0;  // the index size at start()
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> reached_;        // == stamp_: in the closure
-  std::vector<std::uint32_t> counter_stamp_;  // == stamp_: pending_ is live
-  std::vector<std::uint32_t> pending_;
+  std::vector<std::uint32_t> reached_;  // == stamp_: in the closure
+  // Per attribute: the dependencies waiting for it, valid when the stamp is.
+  std::vector<std::vector<std::uint32_t>> waiting_;
+  std::vector<std::uint32_t> waiting_stamp_;
+  // Per dependency: how far its left side is known to have arrived.
+  std::vector<std::uint32_t> scanned_;
+  std::vector<std::uint32_t> scanned_stamp_;
   std::vector<std::uint32_t> ready_;
   std::size_t next_ready_ = 0;
 };
@@ -100,7 +115,7 @@ bool ClosureComputer::drain(OnFire&& on_fire, OnReach&& on_reach) {
     for (AttributeId a : index_.rhs(fired)) {
       if (reached_[a] == stamp_) continue;
       reached_[a] = stamp_;
-      count_down_for(a);
+      arrived(a);
       go_on = on_reach(a) && go_on;
     }
   }

@@ -8,17 +8,50 @@
 
 namespace {
 
-std::uint64_t hash_ids(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ lhs.size();
-  auto mix = [&](std::uint64_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-  };
-  for (AttributeId id : lhs)
-    mix(id);
-  mix(0xffffffffULL);
-  for (AttributeId id : rhs)
-    mix(id);
-  return hash * 0xff51afd7ed558ccdULL;
+std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
+  hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
+  for (AttributeId id : ids) hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
+  return hash ^ (hash >> 31);
+}
+
+// Numbers distinct keys in order of arrival; the caller stores the keys and
+// says how to compare with key k.
+class KeyNumbers {
+ public:
+  // The number of an equal key seen before, or `count()` for a new one.
+  template <class SameAsKey>
+  std::uint32_t find_or_add(std::uint64_t hash, SameAsKey same_as_key) {
+    if ((hashes_.size() + 1) * 2 > slots_.size()) grow();
+    std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      std::uint32_t k = slots_[slot] - 1;
+      if (hashes_[k] == hash && same_as_key(k)) return k;
+    }
+    slots_[slot] = static_cast<std::uint32_t>(hashes_.size()) + 1;
+    hashes_.push_back(hash);
+    return static_cast<std::uint32_t>(hashes_.size()) - 1;
+  }
+  std::size_t count() const { return hashes_.size(); }
+
+ private:
+  void grow() {
+    slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+    std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t k = 0; k < hashes_.size(); ++k) {
+      std::size_t slot = hashes_[k] & mask;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      slots_[slot] = k + 1;
+    }
+  }
+
+  std::vector<std::uint32_t> slots_;
+  std::vector<std::uint64_t> hashes_;
+};
+
+void append(IdLists& lists, std::span<const AttributeId> ids) {
+  lists.ids.insert(lists.ids.end(), ids.begin(), ids.end());
+  lists.end_list();
 }
 
 }  // namespace
@@ -27,9 +60,7 @@ DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs) {
   IdLists sorted_lhs = distinct_sorted(lhs);
   IdLists sorted_rhs = distinct_sorted(rhs);
   DependencyLists kept;
-  // Open addressing over the kept dependencies, keyed by their content.
-  std::vector<std::uint32_t> slots(64, 0);
-  std::vector<std::uint64_t> hashes;
+  KeyNumbers numbers;
   std::vector<AttributeId> rest;
   for (std::size_t d = 0; d < lhs.size(); ++d) {
     std::span<const AttributeId> x = sorted_lhs[d];
@@ -37,35 +68,50 @@ DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs) {
     rest.clear();
     std::set_difference(y.begin(), y.end(), x.begin(), x.end(), std::back_inserter(rest));
     if (rest.empty()) continue;
-    if ((kept.size() + 1) * 2 > slots.size()) {
-      slots.assign(slots.size() * 2, 0);
-      for (std::uint32_t k = 0; k < kept.size(); ++k) {
-        std::size_t slot = hashes[k] & (slots.size() - 1);
-        while (slots[slot] != 0)
-          slot = (slot + 1) & (slots.size() - 1);
-        slots[slot] = k + 1;
-      }
-    }
-    std::uint64_t hash = hash_ids(x, rest);
-    std::size_t slot = hash & (slots.size() - 1);
-    bool seen = false;
-    for (; slots[slot] != 0; slot = (slot + 1) & (slots.size() - 1)) {
-      std::uint32_t k = slots[slot] - 1;
-      if (hashes[k] == hash && std::ranges::equal(kept.lhs[k], x) &&
-          std::ranges::equal(kept.rhs[k], rest)) {
-        seen = true;
-        break;
-      }
-    }
-    if (seen) continue;
-    slots[slot] = static_cast<std::uint32_t>(kept.size()) + 1;
-    hashes.push_back(hash);
-    kept.lhs.ids.insert(kept.lhs.ids.end(), x.begin(), x.end());
-    kept.lhs.end_list();
-    kept.rhs.ids.insert(kept.rhs.ids.end(), rest.begin(), rest.end());
-    kept.rhs.end_list();
+    std::uint32_t k = numbers.find_or_add(hash_ids(hash_ids(0, x), rest), [&](std::uint32_t k) {
+      return std::ranges::equal(kept.lhs[k], x) && std::ranges::equal(kept.rhs[k], rest);
+    });
+    if (k < kept.size()) continue;
+    append(kept.lhs, x);
+    append(kept.rhs, rest);
   }
   return kept;
+}
+
+DependencyLists group_by_lhs(const DependencyLists& dependencies,
+                             std::span<const std::uint32_t> which) {
+  // Gather the right sides of each left side, then merge them.
+  KeyNumbers numbers;
+  std::vector<std::uint32_t> first_of_group;
+  std::vector<std::uint32_t> group_of(which.size());
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    std::span<const AttributeId> x = dependencies.lhs[which[i]];
+    std::uint32_t k = numbers.find_or_add(hash_ids(0, x), [&](std::uint32_t k) {
+      return std::ranges::equal(dependencies.lhs[first_of_group[k]], x);
+    });
+    if (k == first_of_group.size()) first_of_group.push_back(which[i]);
+    group_of[i] = k;
+  }
+  IdLists members;  // per group: positions in `which`
+  for (std::uint32_t k : group_of) {
+    members.ids.push_back(k);
+    members.end_list();
+  }
+  members = lists_holding(members, first_of_group.size());
+  DependencyLists groups;
+  std::vector<AttributeId> merged;
+  for (std::size_t k = 0; k < first_of_group.size(); ++k) {
+    merged.clear();
+    for (std::uint32_t i : members[k]) {
+      std::span<const AttributeId> y = dependencies.rhs[which[i]];
+      merged.insert(merged.end(), y.begin(), y.end());
+    }
+    std::sort(merged.begin(), merged.end());
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    append(groups.lhs, dependencies.lhs[first_of_group[k]]);
+    append(groups.rhs, merged);
+  }
+  return groups;
 }
 
 std::vector<std::uint32_t> strongly_connected_components(const std::vector<AttributeId>& from,

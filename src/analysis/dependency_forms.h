@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/interned.h"
@@ -21,6 +22,11 @@ struct DependencyLists {
 // and each remaining one kept once. The set of dependencies implies the same
 // as before.
 DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs);
+
+// The dependencies at positions `which`, one per distinct left side, with the
+// right sides of that left side merged. They imply the same as before.
+DependencyLists group_by_lhs(const DependencyLists& dependencies,
+                             std::span<const std::uint32_t> which);
 
 // For every node below `node_count`, the number of its strongly connected
 // component in the graph with an edge from `from[i]` to each of `to[i]`.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -66,25 +68,29 @@ class Marks {
 // right side Y or nothing more can be reached. Z is kept closed under the
 // dependencies known to follow from those within the sub-schemas: at first
 // the local ones, later also what earlier searches learned. When that is not
-// enough, sub-schemas are visited from a worklist: a visit to R adds
-// (Z ∩ R)⁺ ∩ R, the closure taken under all dependencies, and R is visited
-// again only when an attribute of R has been reached since. A visit that
-// finishes teaches the search the dependency (Z ∩ R) -> (Z ∩ R)⁺ ∩ R, which
-// holds within R; a search that succeeds teaches it X -> Y.
+// enough and visits are enabled, sub-schemas are visited from a worklist: a
+// visit to R adds (Z ∩ R)⁺ ∩ R, and R is visited again only when an attribute
+// of R has been reached since. A visit that finishes teaches the search the
+// dependency (Z ∩ R) -> (Z ∩ R)⁺ ∩ R, which holds within R; a search that
+// succeeds teaches it X -> Y.
+//
+// Cheaper answers come first: attributes that reach each other through local
+// dependencies with one left-side attribute form a class, each implying the
+// others; and the closures of single attributes under the known dependencies
+// are kept as bit sets, within a memory budget, for the attributes that left
+// sides name.
 class ReachSearch {
  public:
-  ReachSearch(const SchemaIndex& schemas, const DependencyLists& all, const DependencyLists& local,
-              std::size_t attribute_count)
+  ReachSearch(const SchemaIndex& schemas, const DependencyLists& local, std::size_t attribute_count)
       : schemas_(schemas),
-        all_index_(all.lhs, all.rhs, attribute_count),
-        all_closure_(all_index_, attribute_count),
+        attribute_count_(attribute_count),
         known_index_(local.lhs, local.rhs, attribute_count),
         known_(known_index_, attribute_count),
+        words_per_set_((attribute_count + 63) / 64),
+        single_slot_(attribute_count, kNoSlot),
         wanted_(attribute_count),
         in_schema_(attribute_count),
         queued_(schemas.members.size()) {
-    // Attributes that reach each other through local dependencies with one
-    // left-side attribute form a class: each implies the others.
     std::vector<AttributeId> single_lhs;
     IdLists single_rhs;
     for (std::size_t d = 0; d < local.size(); ++d) {
@@ -94,13 +100,18 @@ class ReachSearch {
       single_rhs.end_list();
     }
     class_ = strongly_connected_components(single_lhs, single_rhs, attribute_count);
+  }
 
+  // From now on the search visits sub-schemas, taking closures under
+  // `closures_under`, which must imply every dependency and outlive the search.
+  void enable_visits(const DependencyIndex& closures_under) {
+    visit_closure_.emplace(closures_under, attribute_count_);
     // With dependencies that have an empty left side, what the empty set
     // reaches is reached from any left side. It starts from the closure of
     // the empty set within the sub-schemas.
-    if (!all_index_.always_ready().empty()) {
+    if (!closures_under.always_ready().empty()) {
       begin({});
-      all_closure_.run(
+      visit_closure_->run(
           {}, [](std::uint32_t) {},
           [&](AttributeId a) {
             if (!schemas_.holding[a].empty()) join(a);
@@ -113,11 +124,14 @@ class ReachSearch {
     }
   }
 
+  // Whether the classes or the closures of single attributes show that
+  // lhs -> rhs follows from the known dependencies.
+  bool holds_at_once(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
+    return covered_by_classes(lhs, rhs) || covered_by_single_closures(lhs, rhs);
+  }
+
   bool holds(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    bool same_class = std::ranges::all_of(rhs, [&](AttributeId b) {
-      return std::ranges::any_of(lhs, [&](AttributeId a) { return class_[a] == class_[b]; });
-    });
-    if (same_class) return true;
+    if (holds_at_once(lhs, rhs)) return true;
     begin(rhs);
     for (AttributeId a : always_reached_)
       join(a);
@@ -125,6 +139,7 @@ class ReachSearch {
       join(a);
     settle(/*to_the_end=*/false);
     if (missing_ == 0) return true;
+    if (!visit_closure_) return false;
     start_visits();
     grow(/*to_the_end=*/false);
     if (missing_ > 0) return false;
@@ -133,6 +148,43 @@ class ReachSearch {
   }
 
  private:
+  static constexpr std::uint32_t kNoSlot = 0xffffffffU;
+  static constexpr std::size_t kSingleClosureBytes = std::size_t{64} << 20;
+
+  bool covered_by_classes(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
+    return std::ranges::all_of(rhs, [&](AttributeId b) {
+      return std::ranges::any_of(lhs, [&](AttributeId a) { return class_[a] == class_[b]; });
+    });
+  }
+
+  bool covered_by_single_closures(std::span<const AttributeId> lhs,
+                                  std::span<const AttributeId> rhs) {
+    for (AttributeId a : lhs)
+      prepare_single_closure(a);
+    return std::ranges::all_of(rhs, [&](AttributeId b) {
+      return std::ranges::any_of(lhs, [&](AttributeId a) {
+        std::uint32_t slot = single_slot_[a];
+        return slot != kNoSlot &&
+               (single_sets_[slot * words_per_set_ + b / 64] >> (b % 64) & 1) != 0;
+      });
+    });
+  }
+
+  void prepare_single_closure(AttributeId a) {
+    if (single_slot_[a] != kNoSlot) return;
+    if ((single_sets_.size() + words_per_set_) * 8 > kSingleClosureBytes) return;
+    std::size_t base = single_sets_.size();
+    single_slot_[a] = static_cast<std::uint32_t>(base / words_per_set_);
+    single_sets_.resize(base + words_per_set_, 0);
+    const AttributeId start[] = {a};
+    known_.run(
+        start, [](std::uint32_t) {},
+        [&](AttributeId b) {
+          single_sets_[base + b / 64] |= std::uint64_t{1} << (b % 64);
+          return true;
+        });
+  }
+
   void begin(std::span<const AttributeId> rhs) {
     wanted_.clear_all();
     queued_.clear_all();
@@ -201,7 +253,7 @@ class ReachSearch {
         for (AttributeId a : members)
           in_schema_.set(a);
         gained_.clear();
-        bool finished = all_closure_.run(
+        bool finished = visit_closure_->run(
             start_, [](std::uint32_t) {},
             [&](AttributeId a) {
               if (!in_schema_.has(a)) return true;
@@ -219,12 +271,15 @@ class ReachSearch {
   }
 
   const SchemaIndex& schemas_;
-  DependencyIndex all_index_;
-  ClosureComputer all_closure_;
+  const std::size_t attribute_count_;
   DependencyIndex known_index_;
   ClosureComputer known_;  // its closure is Z
+  std::optional<ClosureComputer> visit_closure_;
   std::vector<std::uint32_t> class_;
   std::vector<AttributeId> always_reached_;
+  const std::size_t words_per_set_;
+  std::vector<std::uint32_t> single_slot_;  // per attribute: its bit set, if it has one
+  std::vector<std::uint64_t> single_sets_;
 
   Marks wanted_;
   Marks in_schema_;
@@ -236,6 +291,15 @@ class ReachSearch {
   std::vector<AttributeId> start_;
   std::vector<AttributeId> gained_;
 };
+
+// The positions of `dependencies`, those with fewer left-side attributes
+// first, in order otherwise.
+std::vector<std::uint32_t> by_lhs_size(const DependencyLists& dependencies) {
+  std::vector<std::uint32_t> order(dependencies.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, {}, [&](std::uint32_t d) { return dependencies.lhs[d].size(); });
+  return order;
+}
 
 }  // namespace
 
@@ -258,9 +322,44 @@ bool is_dependency_preserving(const InternedInput& input) {
   }
   if (open.empty()) return true;
 
-  ReachSearch search(schemas, all, local, attribute_count);
-  return std::ranges::all_of(open,
-                             [&](std::uint32_t d) { return search.holds(all.lhs[d], all.rhs[d]); });
+  // A cover: a part of the dependencies that implies all of them. The local
+  // dependencies, then one merged dependency per left side of the others,
+  // each with the fewest left-side attributes first, join the cover unless
+  // what has joined implies them already; the visits take their closures
+  // under the cover, and only the non-local dependencies that joined need
+  // the full search. Whatever the local dependencies imply holds and needs
+  // no look at the cover.
+  const DependencyLists groups = group_by_lhs(all, open);
+  ReachSearch search(schemas, local, attribute_count);
+  DependencyIndex cover(attribute_count);
+  ClosureComputer cover_closure(cover, attribute_count);
+  Marks wanted(attribute_count);
+  auto join_cover = [&](std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
+    wanted.clear_all();
+    for (AttributeId a : rhs)
+      wanted.set(a);
+    std::size_t missing = rhs.size();
+    cover_closure.run(
+        lhs, [](std::uint32_t) {},
+        [&](AttributeId a) {
+          if (wanted.has(a)) --missing;
+          return missing > 0;
+        });
+    if (missing > 0) cover.add(lhs, rhs);
+    return missing > 0;
+  };
+  for (std::uint32_t d : by_lhs_size(local))
+    join_cover(local.lhs[d], local.rhs[d]);
+  std::vector<std::uint32_t> to_search;
+  for (std::uint32_t g : by_lhs_size(groups)) {
+    if (search.holds_at_once(groups.lhs[g], groups.rhs[g])) continue;
+    if (join_cover(groups.lhs[g], groups.rhs[g])) to_search.push_back(g);
+  }
+  if (to_search.empty()) return true;
+
+  search.enable_visits(cover);
+  return std::ranges::all_of(
+      to_search, [&](std::uint32_t g) { return search.holds(groups.lhs[g], groups.rhs[g]); });
 }
 
 bool is_dependency_preserving(const Decomposition& decomposition,
