@@ -64,6 +64,53 @@ class Marks {
   std::vector<std::uint32_t> stamps_;
 };
 
+// The closures of single attributes under a growing set of dependencies, as
+// bit sets, each computed when first asked for and kept within a memory
+// budget. A closure computed earlier may miss what later dependencies add,
+// so a "yes" is sure and a "no" is not.
+class SingleClosures {
+ public:
+  SingleClosures(const DependencyIndex& index, std::size_t attribute_count)
+      : closure_(index, attribute_count),
+        words_per_set_((attribute_count + 63) / 64),
+        slot_(attribute_count, kNoSlot) {}
+
+  // Whether every attribute of `rhs` is in the closure of some attribute of `lhs`.
+  bool cover(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
+    for (AttributeId a : lhs)
+      prepare(a);
+    return std::ranges::all_of(rhs, [&](AttributeId b) {
+      return std::ranges::any_of(lhs, [&](AttributeId a) {
+        return slot_[a] != kNoSlot && (sets_[slot_[a] * words_per_set_ + b / 64] >> (b % 64) & 1);
+      });
+    });
+  }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = 0xffffffffU;
+  static constexpr std::size_t kBudgetBytes = std::size_t{64} << 20;
+
+  void prepare(AttributeId a) {
+    if (slot_[a] != kNoSlot) return;
+    if ((sets_.size() + words_per_set_) * sizeof(std::uint64_t) > kBudgetBytes) return;
+    std::size_t base = sets_.size();
+    slot_[a] = static_cast<std::uint32_t>(base / words_per_set_);
+    sets_.resize(base + words_per_set_, 0);
+    const AttributeId start[] = {a};
+    closure_.run(
+        start, [](std::uint32_t) {},
+        [&](AttributeId b) {
+          sets_[base + b / 64] |= std::uint64_t{1} << (b % 64);
+          return true;
+        });
+  }
+
+  ClosureComputer closure_;
+  const std::size_t words_per_set_;
+  std::vector<std::uint32_t> slot_;  // per attribute: its bit set, if it has one
+  std::vector<std::uint64_t> sets_;
+};
+
 // Grows the set Z of attributes reached from a left side X until it holds the
 // right side Y or nothing more can be reached. Z is kept closed under the
 // dependencies known to follow from those within the sub-schemas: at first
@@ -74,11 +121,9 @@ class Marks {
 // dependency (Z ∩ R) -> (Z ∩ R)⁺ ∩ R, which holds within R; a search that
 // succeeds teaches it X -> Y.
 //
-// Cheaper answers come first: attributes that reach each other through local
-// dependencies with one left-side attribute form a class, each implying the
-// others; and the closures of single attributes under the known dependencies
-// are kept as bit sets, within a memory budget, for the attributes that left
-// sides name.
+// A cheaper answer comes first: attributes that reach each other through
+// local dependencies with one left-side attribute form a class, each implying
+// the others.
 class ReachSearch {
  public:
   ReachSearch(const SchemaIndex& schemas, const DependencyLists& local, std::size_t attribute_count)
@@ -86,8 +131,6 @@ class ReachSearch {
         attribute_count_(attribute_count),
         known_index_(local.lhs, local.rhs, attribute_count),
         known_(known_index_, attribute_count),
-        words_per_set_((attribute_count + 63) / 64),
-        single_slot_(attribute_count, kNoSlot),
         wanted_(attribute_count),
         in_schema_(attribute_count),
         queued_(schemas.members.size()) {
@@ -124,14 +167,15 @@ class ReachSearch {
     }
   }
 
-  // Whether the classes or the closures of single attributes show that
-  // lhs -> rhs follows from the known dependencies.
-  bool holds_at_once(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    return covered_by_classes(lhs, rhs) || covered_by_single_closures(lhs, rhs);
+  // Whether each attribute of `rhs` is in the class of one of `lhs`.
+  bool covered_by_classes(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
+    return std::ranges::all_of(rhs, [&](AttributeId b) {
+      return std::ranges::any_of(lhs, [&](AttributeId a) { return class_[a] == class_[b]; });
+    });
   }
 
   bool holds(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    if (holds_at_once(lhs, rhs)) return true;
+    if (covered_by_classes(lhs, rhs)) return true;
     begin(rhs);
     for (AttributeId a : always_reached_)
       join(a);
@@ -148,43 +192,6 @@ class ReachSearch {
   }
 
  private:
-  static constexpr std::uint32_t kNoSlot = 0xffffffffU;
-  static constexpr std::size_t kSingleClosureBytes = std::size_t{64} << 20;
-
-  bool covered_by_classes(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    return std::ranges::all_of(rhs, [&](AttributeId b) {
-      return std::ranges::any_of(lhs, [&](AttributeId a) { return class_[a] == class_[b]; });
-    });
-  }
-
-  bool covered_by_single_closures(std::span<const AttributeId> lhs,
-                                  std::span<const AttributeId> rhs) {
-    for (AttributeId a : lhs)
-      prepare_single_closure(a);
-    return std::ranges::all_of(rhs, [&](AttributeId b) {
-      return std::ranges::any_of(lhs, [&](AttributeId a) {
-        std::uint32_t slot = single_slot_[a];
-        return slot != kNoSlot &&
-               (single_sets_[slot * words_per_set_ + b / 64] >> (b % 64) & 1) != 0;
-      });
-    });
-  }
-
-  void prepare_single_closure(AttributeId a) {
-    if (single_slot_[a] != kNoSlot) return;
-    if ((single_sets_.size() + words_per_set_) * 8 > kSingleClosureBytes) return;
-    std::size_t base = single_sets_.size();
-    single_slot_[a] = static_cast<std::uint32_t>(base / words_per_set_);
-    single_sets_.resize(base + words_per_set_, 0);
-    const AttributeId start[] = {a};
-    known_.run(
-        start, [](std::uint32_t) {},
-        [&](AttributeId b) {
-          single_sets_[base + b / 64] |= std::uint64_t{1} << (b % 64);
-          return true;
-        });
-  }
-
   void begin(std::span<const AttributeId> rhs) {
     wanted_.clear_all();
     queued_.clear_all();
@@ -277,9 +284,6 @@ class ReachSearch {
   std::optional<ClosureComputer> visit_closure_;
   std::vector<std::uint32_t> class_;
   std::vector<AttributeId> always_reached_;
-  const std::size_t words_per_set_;
-  std::vector<std::uint32_t> single_slot_;  // per attribute: its bit set, if it has one
-  std::vector<std::uint64_t> single_sets_;
 
   Marks wanted_;
   Marks in_schema_;
@@ -327,8 +331,9 @@ bool is_dependency_preserving(const InternedInput& input) {
   // each with the fewest left-side attributes first, join the cover unless
   // what has joined implies them already; the visits take their closures
   // under the cover, and only the non-local dependencies that joined need
-  // the full search. Whatever the local dependencies imply holds and needs
-  // no look at the cover.
+  // the full search. Left sides of several attributes are first checked
+  // against the closures of their single attributes, once all dependencies
+  // with a single left-side attribute have been seen.
   const DependencyLists groups = group_by_lhs(all, open);
   ReachSearch search(schemas, local, attribute_count);
   DependencyIndex cover(attribute_count);
@@ -351,9 +356,13 @@ bool is_dependency_preserving(const InternedInput& input) {
   for (std::uint32_t d : by_lhs_size(local))
     join_cover(local.lhs[d], local.rhs[d]);
   std::vector<std::uint32_t> to_search;
+  SingleClosures singles(cover, attribute_count);
   for (std::uint32_t g : by_lhs_size(groups)) {
-    if (search.holds_at_once(groups.lhs[g], groups.rhs[g])) continue;
-    if (join_cover(groups.lhs[g], groups.rhs[g])) to_search.push_back(g);
+    std::span<const AttributeId> lhs = groups.lhs[g];
+    std::span<const AttributeId> rhs = groups.rhs[g];
+    if (search.covered_by_classes(lhs, rhs)) continue;
+    if (lhs.size() > 1 && singles.cover(lhs, rhs)) continue;
+    if (join_cover(lhs, rhs)) to_search.push_back(g);
   }
   if (to_search.empty()) return true;
 
