@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the whole fdpreserve process on generated inputs, next to an I/O floor.
 #
-#   bench/run_process.sh [--quick] [--dir DIR] [--runs N] [--seed S] [FDPRESERVE [FDPRESERVE_GEN]]
+#   bench/run_process.sh [--quick] [--dir DIR] [--runs N] [--seed S] [--timeout SECS]
+#                        [FDPRESERVE [FDPRESERVE_GEN]]
 #
 # FDPRESERVE and FDPRESERVE_GEN default to build/release/fdpreserve and
 # build/release/bench/fdpreserve_gen. Inputs are made by fdpreserve_gen into
@@ -18,6 +19,7 @@
 # that differs from the one the generator found is flagged, and the script
 # then exits with status 1.
 #
+# --timeout stops an fdpreserve run after SECS seconds (the row then says so).
 # --quick uses tiny inputs and one run each, so CI can keep the script working.
 
 set -euo pipefail
@@ -34,12 +36,14 @@ quick=0
 dir=""
 runs=""
 seed=1
+limit=""
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
     --dir) dir=${2:?--dir needs a folder}; shift ;;
     --runs) runs=${2:?--runs needs a number}; shift ;;
     --seed) seed=${2:?--seed needs a number}; shift ;;
+    --timeout) limit=${2:?--timeout needs seconds}; shift ;;
     -h | --help) usage; exit 0 ;;
     --) shift; break ;;
     -*) die "unknown option $1 (see --help)" ;;
@@ -69,6 +73,9 @@ else
   )
 fi
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive number"
+[[ -z $limit || $limit =~ ^[1-9][0-9]*$ ]] || die "--timeout must be a positive number of seconds"
+run_fdp=("$fdp")
+if [[ -n $limit ]]; then run_fdp=(timeout "$limit" "$fdp"); fi
 
 gen_sum=$(cksum < "$gen")
 cache=${dir:-${TMPDIR:-/tmp}/fdpreserve-bench-inputs}/gen-${gen_sum%% *}
@@ -122,8 +129,13 @@ for c in "${cases[@]}"; do
   peak=0
   failed=""
   for ((r = 0; r < runs; r++)); do
-    if ! measure "$work/messages" "$fdp" "$input" "$work/out.txt"; then
-      failed="fdpreserve failed: $(cat "$work/messages" "$work/stderr" | head -c 200 | tr '\n' ' ')"
+    rc=0
+    measure "$work/messages" "${run_fdp[@]}" "$input" "$work/out.txt" || rc=$?
+    if ((rc == 124)) && [[ -n $limit ]]; then
+      failed="timed out after $limit s"
+      break
+    elif ((rc != 0)); then
+      failed="fdpreserve failed (exit $rc): $(cat "$work/messages" "$work/stderr" | head -c 200 | tr '\n' ' ')"
       break
     fi
     best=$(min "$best" "$secs")
