@@ -203,14 +203,15 @@ std::vector<Dep> MinimalCover(int num_attrs, const std::vector<Dep>& deps) {
 // Preservation test
 
 PreservationTest::PreservationTest(int num_attrs, const std::vector<AttrSet>& schemas,
-                                   ClosureIndex* closure)
+                                   ClosureIndex* closure, bool cache_closures)
     : closure_(closure),
       containing_(num_attrs),
       z_mark_(num_attrs, 0),
       y_mark_(num_attrs, 0),
       part_(schemas.size()),
       part_stamp_(schemas.size(), 0),
-      queued_(schemas.size(), 0) {
+      queued_(schemas.size(), 0),
+      cache_closures_(cache_closures) {
   schemas_.reserve(schemas.size());
   for (size_t r = 0; r < schemas.size(); ++r) {
     schemas_.push_back(Sorted(schemas[r]));
@@ -238,6 +239,22 @@ void PreservationTest::AddToZ(int attr) {
       queue_.push_back(r);
     }
   }
+}
+
+const std::vector<int>& PreservationTest::CachedClosure(const std::vector<int>& part) {
+  scratch_ = part;
+  std::sort(scratch_.begin(), scratch_.end());
+  std::string key(reinterpret_cast<const char*>(scratch_.data()), scratch_.size() * sizeof(int));
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  std::vector<int> closure = closure_->Closure(scratch_);
+  // Bounded at about 256 MB of attributes; past that, start over.
+  if (cached_ints_ + closure.size() > (size_t{64} << 20)) {
+    cache_.clear();
+    cached_ints_ = 0;
+  }
+  cached_ints_ += closure.size() + key.size() / sizeof(int);
+  return cache_.emplace(std::move(key), std::move(closure)).first->second;
 }
 
 bool PreservationTest::Preserved(const AttrSet& lhs, const AttrSet& rhs) {
@@ -272,7 +289,14 @@ bool PreservationTest::Preserved(const AttrSet& lhs, const AttrSet& rhs) {
     const int r = queue_[head];
     const AttrSet& schema = schemas_[r];
     const std::vector<int>& part = part_[r];
-    if (part.size() < schema.size()) {
+    if (part.size() < schema.size() && cache_closures_) {
+      for (int b : CachedClosure(part)) {
+        if (z_mark_[b] == stamp_ || !std::binary_search(schema.begin(), schema.end(), b)) continue;
+        AddToZ(b);
+        if (y_left_ == 0) return true;
+        if (part.size() == schema.size()) break;
+      }
+    } else if (part.size() < schema.size()) {
       scratch_ = part;
       closure_->Begin();
       for (int a : scratch_)

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -166,13 +167,20 @@ std::vector<Dep> MinimalCover(int num_attrs, const std::vector<Dep>& deps);
 // R, started from Z = X. The closure is taken under `closure`, which must be
 // equivalent to the dependency set. A work list revisits a sub-schema only
 // when Z ∩ R grew, and the test stops once Y is reached.
+//
+// With cache_closures, every closure (Z ∩ R)+ is computed in full once and
+// kept, keyed by Z ∩ R: worth it when closures are costly (a big dependency
+// set) and the same parts recur, as they do across the dependencies of one
+// file.
 class PreservationTest {
  public:
-  PreservationTest(int num_attrs, const std::vector<AttrSet>& schemas, ClosureIndex* closure);
+  PreservationTest(int num_attrs, const std::vector<AttrSet>& schemas, ClosureIndex* closure,
+                   bool cache_closures = false);
   bool Preserved(const AttrSet& lhs, const AttrSet& rhs);
 
  private:
   void AddToZ(int attr);
+  const std::vector<int>& CachedClosure(const std::vector<int>& part);
 
   ClosureIndex* closure_;
   std::vector<AttrSet> schemas_;
@@ -187,6 +195,9 @@ class PreservationTest {
   std::vector<int> scratch_;
   uint32_t stamp_ = 0;
   int64_t y_left_ = 0;
+  bool cache_closures_;
+  std::unordered_map<std::string, std::vector<int>> cache_;
+  size_t cached_ints_ = 0;
 };
 
 // An input file: names, sub-schemas and dependencies in file order.

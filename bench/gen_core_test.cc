@@ -116,13 +116,15 @@ TEST(PreservationTest, MatchesProjectionDefinition) {
     }
     ClosureIndex index(n, deps);
     PreservationTest test(n, schemas, &index);
+    PreservationTest cached(n, schemas, &index, /*cache_closures=*/true);
     std::vector<Dep> probes = deps;
     for (const Dep& d : RandomDeps(n, 5, rng))
       probes.push_back(d);
     for (const Dep& d : probes) {
       const Mask y = ToMask(d.rhs);
-      ASSERT_EQ(test.Preserved(d.lhs, d.rhs), (SlowClosure(ToMask(d.lhs), projected) & y) == y)
-          << "round " << round;
+      const bool expected = (SlowClosure(ToMask(d.lhs), projected) & y) == y;
+      ASSERT_EQ(test.Preserved(d.lhs, d.rhs), expected) << "round " << round;
+      ASSERT_EQ(cached.Preserved(d.lhs, d.rhs), expected) << "round " << round;
     }
   }
 }

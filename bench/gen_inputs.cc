@@ -98,7 +98,7 @@ int Check(int argc, char** argv) {
   }
   const int n = static_cast<int>(inst.names.size());
   fdgen::ClosureIndex index(n, inst.deps);
-  fdgen::PreservationTest test(n, inst.schemas, &index);
+  fdgen::PreservationTest test(n, inst.schemas, &index, /*cache_closures=*/true);
   long long first_lost = 0;
   for (size_t i = 0; i < inst.deps.size() && first_lost == 0; ++i) {
     if (!test.Preserved(inst.deps[i].lhs, inst.deps[i].rhs)) {
