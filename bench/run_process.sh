@@ -21,6 +21,9 @@
 #
 # --timeout stops an fdpreserve run after SECS seconds (the row then says so).
 # --quick uses tiny inputs and one run each, so CI can keep the script working.
+#
+# Exit status: 0 all ran and agreed, 1 a run failed or a verdict differed,
+# 2 bad arguments or a failed generator, 77 /usr/bin/time or iconv missing.
 
 set -euo pipefail
 export LC_ALL=C
@@ -56,8 +59,12 @@ fdp=${1:-$root/build/release/fdpreserve}
 gen=${2:-$root/build/release/bench/fdpreserve_gen}
 [[ -x $fdp && ! -d $fdp ]] || die "no fdpreserve executable at $fdp"
 [[ -x $gen && ! -d $gen ]] || die "no fdpreserve_gen executable at $gen"
-[[ -x /usr/bin/time ]] || die "/usr/bin/time is missing (Debian package 'time')"
-command -v iconv > /dev/null || die "iconv is missing"
+missing() {
+  echo "run_process.sh: $* is missing" >&2
+  exit 77
+}
+[[ -x /usr/bin/time ]] || missing "/usr/bin/time (Debian package 'time')"
+command -v iconv > /dev/null || missing "iconv (Debian package 'libc-bin')"
 [[ -n ${EPOCHREALTIME:-} ]] || die "needs bash 5 or later (EPOCHREALTIME)"
 
 if ((quick)); then
