@@ -1,0 +1,186 @@
+// fdpreserve_gen: writes seeded benchmark inputs for fdpreserve and checks
+// their verdict.
+//
+//   fdpreserve_gen FAMILY DEPS ATTRS SEED OUTFILE
+//   fdpreserve_gen --check FILE [--expect preserving|lost]
+//
+// FAMILY is one of
+//   synth3nf  DEPS dependencies over up to ATTRS attributes, left sides of 1 to
+//             4 names and right sides of 1 to 3, names used with Zipf
+//             frequencies; the decomposition is the 3NF synthesis of a minimal
+//             cover, so it preserves the dependencies. DEPS >= 2.
+//   lossy     as synth3nf with one attribute taken out of one sub-schema; the
+//             first lost dependency lies in the last 4% of the list.
+//   chain     a1 -> a2 -> ... -> aATTRS -> a1 over the pairs {ai, ai+1}, plus
+//             DEPS dependencies ai -> aj that hold only through the chain;
+//             listed so that the in-place pass loop needs many passes.
+//             ATTRS >= 4.
+//   wide      4 to 8 overlapping sub-schemas over ATTRS attributes and DEPS
+//             dependencies, most of which need several sub-schemas; preserving.
+//             ATTRS >= 32.
+// The same arguments always give the same file. A summary line goes to
+// standard error: sizes, the verdict found by the generator's own
+// preservation test, and for lossy the position of the first lost dependency.
+//
+// --check reads any input file and runs the preservation test on every
+// dependency in file order, stopping at the first lost one (slow for big
+// files). With --expect the exit code says whether the verdict matched.
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gen_core.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: fdpreserve_gen FAMILY DEPS ATTRS SEED OUTFILE\n"
+    "       fdpreserve_gen --check FILE [--expect preserving|lost]\n"
+    "\n"
+    "Writes a seeded benchmark input for fdpreserve to OUTFILE and prints a\n"
+    "summary line to standard error. FAMILY is one of:\n"
+    "  synth3nf  3NF synthesis of a Zipf-shaped dependency set (preserving)\n"
+    "  lossy     synth3nf with one sub-schema broken; the first lost\n"
+    "            dependency comes in the last 4% of the list\n"
+    "  chain     cycle a1 -> ... -> aATTRS -> a1 over pair sub-schemas, plus\n"
+    "            DEPS dependencies ai -> aj that hold only through the chain\n"
+    "  wide      4 to 8 wide overlapping sub-schemas, dependencies that need\n"
+    "            several of them (preserving)\n"
+    "The same arguments always give the same file.\n"
+    "\n"
+    "--check runs the preservation test on every dependency of FILE, in file\n"
+    "order, up to the first lost one; --expect sets the exit code to 0 only\n"
+    "if the verdict matches.\n";
+
+bool ParseNumber(const char* text, long long min, long long max, long long* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || value < min || value > max) return false;
+  *out = value;
+  return true;
+}
+
+int Check(int argc, char** argv) {
+  if (argc != 3 && argc != 5) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::string expect;
+  if (argc == 5) {
+    expect = argv[4];
+    if (std::string(argv[3]) != "--expect" || (expect != "preserving" && expect != "lost")) {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  std::ifstream in(argv[2], std::ios::binary);
+  if (!in) {
+    std::cerr << "fdpreserve_gen: cannot read " << argv[2] << "\n";
+    return 2;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fdgen::Instance inst;
+  std::string error;
+  if (!fdgen::Parse(text, &inst, &error)) {
+    std::cerr << "fdpreserve_gen: " << argv[2] << ": " << error << "\n";
+    return 2;
+  }
+  const int n = static_cast<int>(inst.names.size());
+  fdgen::ClosureIndex index(n, inst.deps);
+  fdgen::PreservationTest test(n, inst.schemas, &index, /*cache_closures=*/true);
+  long long first_lost = 0;
+  for (size_t i = 0; i < inst.deps.size() && first_lost == 0; ++i) {
+    if (!test.Preserved(inst.deps[i].lhs, inst.deps[i].rhs)) {
+      first_lost = static_cast<long long>(i) + 1;
+    }
+  }
+  const bool preserving = first_lost == 0;
+  std::cerr << "check: deps=" << inst.deps.size() << " attrs=" << n
+            << " subschemas=" << inst.schemas.size()
+            << " verdict=" << (preserving ? "preserving" : "not-preserving");
+  if (!preserving) std::cerr << " first_lost=" << first_lost;
+  std::cerr << "\n";
+  if (expect.empty()) return 0;
+  return (expect == "preserving") == preserving ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  try {
+    if (argc >= 2 && std::string(argv[1]) == "--check") return Check(argc, argv);
+    if (argc != 6) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    const std::string family = argv[1];
+    long long deps = 0, attrs = 0, seed = 0;
+    if (!ParseNumber(argv[2], 0, 100'000'000, &deps) ||
+        !ParseNumber(argv[3], 1, 10'000'000, &attrs) ||
+        !ParseNumber(argv[4], 0, LLONG_MAX, &seed)) {
+      std::cerr << "fdpreserve_gen: DEPS, ATTRS and SEED must be non-negative integers"
+                   " (ATTRS at least 1)\n";
+      return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const fdgen::Generated g =
+        fdgen::Generate(family, deps, static_cast<int>(attrs), static_cast<uint64_t>(seed));
+    const std::string text = fdgen::Render(g.instance);
+    std::ofstream out(argv[5], std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::cerr << "fdpreserve_gen: cannot write " << argv[5] << "\n";
+      return 1;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::vector<char> named(g.instance.names.size(), 0);
+    for (const fdgen::Dep& d : g.instance.deps) {
+      for (int a : d.lhs)
+        named[a] = 1;
+      for (int a : d.rhs)
+        named[a] = 1;
+    }
+    long long used = 0;
+    for (char c : named)
+      used += c;
+    std::ostringstream line;
+    line << "fdpreserve_gen: family=" << family << " seed=" << seed
+         << " deps=" << g.instance.deps.size() << " attrs=" << used
+         << " subschemas=" << g.instance.schemas.size() << " bytes=" << text.size()
+         << " verdict=" << (g.preserving ? "preserving" : "not-preserving");
+    if (!g.preserving) {
+      char pct[32];
+      std::snprintf(
+          pct, sizeof pct, "%.2f%%",
+          100.0 * static_cast<double>(g.first_lost) / static_cast<double>(g.instance.deps.size()));
+      line << " first_lost=" << g.first_lost << " (" << pct << " of the list)";
+    }
+    line << " " << g.notes;
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "%.2f", seconds);
+    line << " seconds=" << secs << "\n";
+    std::cerr << line.str();
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "fdpreserve_gen: " << e.what() << "\n";
+    return 1;
+  }
+}
