@@ -45,8 +45,10 @@ DependencyIndex::DependencyIndex(const IdLists& lhs, const IdLists& rhs,
       rhs_(rhs),
       triggered_by_(attribute_count),
       named_(attribute_count, 0) {
-  for (AttributeId a : lhs_.ids) ++named_[a];
-  for (std::uint32_t d = 0; d < lhs_.size(); ++d) place(d);
+  for (AttributeId a : lhs_.ids)
+    ++named_[a];
+  for (std::uint32_t d = 0; d < lhs_.size(); ++d)
+    place(d);
 }
 
 void DependencyIndex::add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
@@ -59,7 +61,8 @@ void DependencyIndex::add(std::span<const AttributeId> lhs, std::span<const Attr
   rhs_.ids.insert(rhs_.ids.end(), rhs.begin(), rhs.end());
   rhs_.end_list();
   auto d = static_cast<std::uint32_t>(size() - 1);
-  for (AttributeId a : lhs_[d]) ++named_[a];
+  for (AttributeId a : lhs_[d])
+    ++named_[a];
   place(d);
 }
 
@@ -103,7 +106,8 @@ void ClosureComputer::arrived(AttributeId a) {
   if (waiting_stamp_[a] == stamp_) {
     // Looking at a dependency never adds it to the list of `a` again: `a`
     // has arrived.
-    for (std::uint32_t d : waiting_[a]) look_at(d);
+    for (std::uint32_t d : waiting_[a])
+      look_at(d);
     waiting_[a].clear();
   }
 }
@@ -111,7 +115,8 @@ void ClosureComputer::arrived(AttributeId a) {
 void ClosureComputer::look_at(std::uint32_t d) {
   std::span<const AttributeId> side = index_.lhs(d);
   std::uint32_t position = scanned_stamp_[d] == stamp_ ? scanned_[d] : 0;
-  while (position < side.size() && reached_[side[position]] == stamp_) ++position;
+  while (position < side.size() && reached_[side[position]] == stamp_)
+    ++position;
   scanned_stamp_[d] = stamp_;
   scanned_[d] = position;
   if (position == side.size()) {

@@ -69,7 +69,8 @@ class ClosureComputer {
   template <class OnFire, class OnReach>
   bool run(std::span<const AttributeId> start, OnFire&& on_fire, OnReach&& on_reach) {
     this->start();
-    for (AttributeId a : start) add(a);
+    for (AttributeId a : start)
+      add(a);
     return drain(on_fire, on_reach);
   }
 

@@ -10,7 +10,8 @@ namespace {
 
 std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
   hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
-  for (AttributeId id : ids) hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
+  for (AttributeId id : ids)
+    hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
   return hash ^ (hash >> 31);
 }
 
@@ -40,7 +41,8 @@ class KeyNumbers {
     std::size_t mask = slots_.size() - 1;
     for (std::uint32_t k = 0; k < hashes_.size(); ++k) {
       std::size_t slot = hashes_[k] & mask;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask;
+      while (slots_[slot] != 0)
+        slot = (slot + 1) & mask;
       slots_[slot] = k + 1;
     }
   }
@@ -56,26 +58,25 @@ void append(IdLists& lists, std::span<const AttributeId> ids) {
 
 }  // namespace
 
-DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs) {
-  IdLists sorted_lhs = distinct_sorted(lhs);
-  IdLists sorted_rhs = distinct_sorted(rhs);
-  DependencyLists kept;
-  KeyNumbers numbers;
-  std::vector<AttributeId> rest;
+DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs) {
+  DependencyLists result;
+  result.lhs.ids.reserve(lhs.ids.size());
+  result.rhs.ids.reserve(rhs.ids.size());
+  std::vector<AttributeId> x;
+  std::vector<AttributeId> y;
   for (std::size_t d = 0; d < lhs.size(); ++d) {
-    std::span<const AttributeId> x = sorted_lhs[d];
-    std::span<const AttributeId> y = sorted_rhs[d];
-    rest.clear();
-    std::set_difference(y.begin(), y.end(), x.begin(), x.end(), std::back_inserter(rest));
-    if (rest.empty()) continue;
-    std::uint32_t k = numbers.find_or_add(hash_ids(hash_ids(0, x), rest), [&](std::uint32_t k) {
-      return std::ranges::equal(kept.lhs[k], x) && std::ranges::equal(kept.rhs[k], rest);
-    });
-    if (k < kept.size()) continue;
-    append(kept.lhs, x);
-    append(kept.rhs, rest);
+    y.assign(rhs[d].begin(), rhs[d].end());
+    std::sort(y.begin(), y.end());
+    y.erase(std::unique(y.begin(), y.end()), y.end());
+    x.assign(lhs[d].begin(), lhs[d].end());
+    std::sort(x.begin(), x.end());
+    x.erase(std::unique(x.begin(), x.end()), x.end());
+    auto rest_end = std::set_difference(y.begin(), y.end(), x.begin(), x.end(), y.begin());
+    if (rest_end == y.begin()) continue;
+    append(result.lhs, x);
+    append(result.rhs, std::span<const AttributeId>(y.data(), rest_end - y.begin()));
   }
-  return kept;
+  return result;
 }
 
 DependencyLists group_by_lhs(const DependencyLists& dependencies,

@@ -18,10 +18,9 @@ struct DependencyLists {
 };
 
 // Each dependency X -> Y as X -> Y \ X with both sides sorted and each id
-// once; those with nothing left on the right (they hold everywhere) dropped,
-// and each remaining one kept once. The set of dependencies implies the same
-// as before.
-DependencyLists distinct_nontrivial(const IdLists& lhs, const IdLists& rhs);
+// once, in order; those with nothing left on the right (they hold everywhere)
+// dropped. The set of dependencies implies the same as before.
+DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs);
 
 // The dependencies at positions `which`, one per distinct left side, with the
 // right sides of that left side merged. They imply the same as before.

@@ -309,22 +309,18 @@ std::vector<std::uint32_t> by_lhs_size(const DependencyLists& dependencies) {
 
 bool is_dependency_preserving(const InternedInput& input) {
   const std::size_t attribute_count = input.attribute_count();
-  const DependencyLists all = distinct_nontrivial(input.lhs, input.rhs);
+  const DependencyLists all = nontrivial(input.lhs, input.rhs);
   const SchemaIndex schemas(input.schemas, attribute_count);
 
-  DependencyLists local;
+  std::vector<std::uint32_t> within_one;
   std::vector<std::uint32_t> open;
   for (std::uint32_t d = 0; d < all.size(); ++d) {
-    if (schemas.one_holds_all(all.lhs[d], all.rhs[d])) {
-      local.lhs.ids.insert(local.lhs.ids.end(), all.lhs[d].begin(), all.lhs[d].end());
-      local.lhs.end_list();
-      local.rhs.ids.insert(local.rhs.ids.end(), all.rhs[d].begin(), all.rhs[d].end());
-      local.rhs.end_list();
-    } else {
-      open.push_back(d);
-    }
+    (schemas.one_holds_all(all.lhs[d], all.rhs[d]) ? within_one : open).push_back(d);
   }
   if (open.empty()) return true;
+  // Merged by left side, the local dependencies still follow from those that
+  // hold within the sub-schemas.
+  const DependencyLists local = group_by_lhs(all, within_one);
 
   // A cover: a part of the dependencies that implies all of them. The local
   // dependencies, then one merged dependency per left side of the others,
