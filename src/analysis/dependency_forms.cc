@@ -5,6 +5,7 @@
 #include <span>
 
 #include "analysis/closure_engine.h"
+#include "model/key_numbers.h"
 
 namespace {
 
@@ -14,42 +15,6 @@ std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
     hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
   return hash ^ (hash >> 31);
 }
-
-// Numbers distinct keys in order of arrival; the caller stores the keys and
-// says how to compare with key k.
-class KeyNumbers {
- public:
-  // The number of an equal key seen before, or `count()` for a new one.
-  template <class SameAsKey>
-  std::uint32_t find_or_add(std::uint64_t hash, SameAsKey same_as_key) {
-    if ((hashes_.size() + 1) * 2 > slots_.size()) grow();
-    std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
-    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-      std::uint32_t k = slots_[slot] - 1;
-      if (hashes_[k] == hash && same_as_key(k)) return k;
-    }
-    slots_[slot] = static_cast<std::uint32_t>(hashes_.size()) + 1;
-    hashes_.push_back(hash);
-    return static_cast<std::uint32_t>(hashes_.size()) - 1;
-  }
-  std::size_t count() const { return hashes_.size(); }
-
- private:
-  void grow() {
-    slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
-    std::size_t mask = slots_.size() - 1;
-    for (std::uint32_t k = 0; k < hashes_.size(); ++k) {
-      std::size_t slot = hashes_[k] & mask;
-      while (slots_[slot] != 0)
-        slot = (slot + 1) & mask;
-      slots_[slot] = k + 1;
-    }
-  }
-
-  std::vector<std::uint32_t> slots_;
-  std::vector<std::uint64_t> hashes_;
-};
 
 void append(IdLists& lists, std::span<const AttributeId> ids) {
   lists.ids.insert(lists.ids.end(), ids.begin(), ids.end());

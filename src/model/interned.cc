@@ -20,32 +20,10 @@ void renumber(IdLists& lists, const std::vector<AttributeId>& new_id) {
 }  // namespace
 
 AttributeId NameInterner::id_of(std::string_view name) {
-  if ((names_.size() + 1) * 2 > slots_.size()) grow();
-  std::uint64_t hash = hash_bytes(name);
-  std::size_t mask = slots_.size() - 1;
-  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    AttributeId entry = slots_[slot];
-    if (entry == 0) {
-      AttributeId id = static_cast<AttributeId>(names_.size());
-      names_.push_back(name);
-      hashes_.push_back(hash);
-      slots_[slot] = id + 1;
-      return id;
-    }
-    if (hashes_[entry - 1] == hash && names_[entry - 1] == name) return entry - 1;
-  }
-}
-
-void NameInterner::grow() {
-  std::vector<AttributeId> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
-  std::size_t mask = slots.size() - 1;
-  for (AttributeId id = 0; id < names_.size(); ++id) {
-    std::size_t slot = hashes_[id] & mask;
-    while (slots[slot] != 0)
-      slot = (slot + 1) & mask;
-    slots[slot] = id + 1;
-  }
-  slots_ = std::move(slots);
+  AttributeId id =
+      numbers_.find_or_add(hash_bytes(name), [&](std::uint32_t k) { return names_[k] == name; });
+  if (id == names_.size()) names_.push_back(name);
+  return id;
 }
 
 void NameInterner::finish(InternedInput& input) {

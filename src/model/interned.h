@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/key_numbers.h"
 #include "model/types.h"
 
 using AttributeId = std::uint32_t;
@@ -62,11 +63,8 @@ class NameInterner {
   void finish(InternedInput& input);
 
  private:
-  void grow();
-
   std::vector<std::string_view> names_;  // by id of arrival
-  std::vector<std::uint64_t> hashes_;    // by id of arrival
-  std::vector<AttributeId> slots_;       // id + 1, or 0 for a free slot
+  KeyNumbers numbers_;
 };
 
 // The same content in either form.
