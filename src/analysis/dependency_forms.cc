@@ -9,19 +9,19 @@
 
 namespace {
 
-std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
-  hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
-  for (AttributeId id : ids)
-    hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
-  return hash ^ (hash >> 31);
-}
-
 void append(IdLists& lists, std::span<const AttributeId> ids) {
   lists.ids.insert(lists.ids.end(), ids.begin(), ids.end());
   lists.end_list();
 }
 
 }  // namespace
+
+std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
+  hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
+  for (AttributeId id : ids)
+    hash = (hash ^ id) * 0xff51afd7ed558ccdULL + 0x9e3779b97f4a7c15ULL;
+  return hash ^ (hash >> 31);
+}
 
 DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs) {
   DependencyLists result;

@@ -22,6 +22,9 @@ struct DependencyLists {
 // dropped. The set of dependencies implies the same as before.
 DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs);
 
+// A hash of `ids`, continuing from `hash`.
+std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids);
+
 // The dependencies at positions `which`, one per distinct left side, with the
 // right sides of that left side merged. They imply the same as before.
 DependencyLists group_by_lhs(const DependencyLists& dependencies,

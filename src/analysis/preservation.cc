@@ -9,6 +9,7 @@
 
 #include "analysis/closure_engine.h"
 #include "analysis/dependency_forms.h"
+#include "model/key_numbers.h"
 
 // The verdict only asks whether the dependencies that hold within the
 // sub-schemas imply every dependency. Exact duplicates and right-side
@@ -255,7 +256,17 @@ class ReachSearch {
       // reached whole has nothing to add. While its own closure runs the
       // sub-schema stays marked as queued: what it adds cannot change it.
       std::size_t outside = members.size() - start_.size();
-      if (!start_.empty() && outside > 0) {
+      std::uint64_t key_hash = hash_ids(schema, start_);
+      auto same_key = [&](std::uint32_t k) {
+        std::span<const AttributeId> key = visited_.lhs[k];
+        return key[0] == schema && std::ranges::equal(key.subspan(1), start_);
+      };
+      std::uint32_t seen = visited_numbers_.find(key_hash, same_key);
+      if (seen < visited_.size()) {
+        // The same visit finished before: it adds what it added then.
+        for (AttributeId a : visited_.rhs[seen])
+          join(a);
+      } else if (!start_.empty() && outside > 0) {
         in_schema_.clear_all();
         for (AttributeId a : members)
           in_schema_.set(a);
@@ -268,8 +279,14 @@ class ReachSearch {
               join(a);
               return gained_.size() < outside && !done();
             });
-        if ((finished || gained_.size() == outside) && !gained_.empty()) {
-          known_index_.add(start_, gained_);
+        if (finished || gained_.size() == outside) {
+          if (!gained_.empty()) known_index_.add(start_, gained_);
+          visited_numbers_.find_or_add(key_hash, same_key);
+          visited_.lhs.ids.push_back(schema);
+          visited_.lhs.ids.insert(visited_.lhs.ids.end(), start_.begin(), start_.end());
+          visited_.lhs.end_list();
+          visited_.rhs.ids.insert(visited_.rhs.ids.end(), gained_.begin(), gained_.end());
+          visited_.rhs.end_list();
         }
       }
       queued_.unset(schema);
@@ -294,6 +311,10 @@ class ReachSearch {
   std::vector<std::uint32_t> queue_;
   std::vector<AttributeId> start_;
   std::vector<AttributeId> gained_;
+  // Finished visits: the sub-schema and the start as the key, what the visit
+  // gained within the sub-schema as the value.
+  DependencyLists visited_;
+  KeyNumbers visited_numbers_;
 };
 
 // The positions of `dependencies`, those with fewer left-side attributes

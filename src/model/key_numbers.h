@@ -27,6 +27,18 @@ class KeyNumbers {
     return static_cast<std::uint32_t>(hashes_.size()) - 1;
   }
 
+  // The number of an equal key seen before, or count() when there is none.
+  template <class SameAsKey>
+  std::uint32_t find(std::uint64_t hash, SameAsKey same_as_key) const {
+    if (slots_.empty()) return static_cast<std::uint32_t>(count());
+    std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = hash & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+      std::uint32_t k = slots_[slot] - 1;
+      if (hashes_[k] == hash && same_as_key(k)) return k;
+    }
+    return static_cast<std::uint32_t>(count());
+  }
+
   std::size_t count() const { return hashes_.size(); }
 
  private:
