@@ -43,25 +43,7 @@ std::string lines(const std::string& text) {
   return converted;
 }
 
-class EndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fdpreserve-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path file(const std::string& name, const std::string& bytes) {
-    fs::path path = dir_ / name;
-    write_file(path, bytes);
-    return path;
-  }
-  fs::path dir_;
-};
+using EndToEnd = ScratchDirectoryTest;
 
 TEST_F(EndToEnd, WorkedExample) {
   fs::path input = file("in.txt", "A,B,E\nE,G\n\nA->B,E\nE->G\n");

@@ -18,18 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class OddInput : public ::testing::Test {
+class OddInput : public ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fdpreserve-odd-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   // The result file the tool writes for `input`; a run that fails or prints
   // anything fails the test.
   std::string result_of(const std::string& input) {
@@ -41,8 +31,6 @@ class OddInput : public ::testing::Test {
     EXPECT_EQ(run.err, "");
     return read_file(dir_ / "out.txt");
   }
-
-  fs::path dir_;
 };
 
 TEST_F(OddInput, EofByteAtAnyPositionEndsTheText) {

@@ -72,3 +72,24 @@ ToolRun run_tool(const std::vector<std::string>& args, std::optional<rlim_t> add
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
 }
+
+void ScratchDirectoryTest::SetUp() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "fdpreserve-test-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+}
+
+void ScratchDirectoryTest::TearDown() {
+  // A test may have taken permissions away; give them back to remove it all.
+  std::error_code ignored;
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::filesystem::path ScratchDirectoryTest::file(const std::string& name,
+                                                 const std::string& bytes) {
+  std::filesystem::path path = dir_ / name;
+  write_file(path, bytes);
+  return path;
+}

@@ -9,6 +9,8 @@
 
 #include <sys/resource.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,5 +31,17 @@ bool runs_other_command();
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+// A test with a fresh directory of its own, removed afterwards.
+class ScratchDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes `bytes` to `name` in the directory and returns its path.
+  std::filesystem::path file(const std::string& name, const std::string& bytes);
+
+  std::filesystem::path dir_;
+};
 
 #endif  // FDPRESERVE_TESTS_TOOL_RUNNER_H_

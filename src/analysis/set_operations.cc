@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cstddef>
 
-AttributeList attribute_union(AttributeList a, AttributeList b) {
+namespace {
+
+// Sorts both lists and walks them side by side, as the merge step of a merge
+// sort does: a name that both hold at the current positions is kept once and
+// both move on; otherwise the one that comes first moves on and is kept only
+// when `keep_unmatched`. What is left of either list at the end is kept the
+// same way.
+AttributeList merge_sorted(AttributeList a, AttributeList b, bool keep_unmatched) {
   std::sort(a.begin(), a.end());
   std::sort(b.begin(), b.end());
   AttributeList result;
-  result.reserve(std::max(a.size(), b.size()));
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < a.size() && j < b.size()) {
@@ -16,36 +22,30 @@ AttributeList attribute_union(AttributeList a, AttributeList b) {
       ++i;
       ++j;
     } else if (a[i] < b[j]) {
-      result.push_back(std::move(a[i++]));
+      if (keep_unmatched) result.push_back(std::move(a[i]));
+      ++i;
     } else {
-      result.push_back(std::move(b[j++]));
+      if (keep_unmatched) result.push_back(std::move(b[j]));
+      ++j;
     }
   }
-  for (; j < b.size(); ++j)
-    result.push_back(std::move(b[j]));
-  for (; i < a.size(); ++i)
-    result.push_back(std::move(a[i]));
+  if (keep_unmatched) {
+    for (; j < b.size(); ++j)
+      result.push_back(std::move(b[j]));
+    for (; i < a.size(); ++i)
+      result.push_back(std::move(a[i]));
+  }
   return result;
 }
 
+}  // namespace
+
+AttributeList attribute_union(AttributeList a, AttributeList b) {
+  return merge_sorted(std::move(a), std::move(b), /*keep_unmatched=*/true);
+}
+
 AttributeList attribute_intersection(AttributeList a, AttributeList b) {
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  AttributeList result;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (a[i] == b[j]) {
-      result.push_back(std::move(a[i]));
-      ++i;
-      ++j;
-    } else if (a[i] < b[j]) {
-      ++i;
-    } else {
-      ++j;
-    }
-  }
-  return result;
+  return merge_sorted(std::move(a), std::move(b), /*keep_unmatched=*/false);
 }
 
 bool attribute_subset(AttributeList a, AttributeList b) {
