@@ -64,6 +64,9 @@ bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decompos
 
 bool write_result(const std::string& path, bool verdict, const InternedInput& input) {
   std::FILE* out = std::fopen(path.c_str(), "w");
+  // Lines are built whole and flushed at once anyway; without a stream buffer
+  // each goes to the file in one write, with no copy in between.
+  if (out != nullptr) std::setvbuf(out, nullptr, _IONBF, 0);
   bool written = out != nullptr && write_result_to(out, verdict, input);
   // fclose reports the error of a last write that only the close brings out.
   if (out != nullptr && std::fclose(out) != 0) written = false;
