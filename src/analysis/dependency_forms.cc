@@ -58,23 +58,35 @@ DependencyLists group_by_lhs(const DependencyLists& dependencies,
     if (k == first_of_group.size()) first_of_group.push_back(which[i]);
     group_of[i] = k;
   }
-  IdLists members;  // per group: positions in `which`
-  for (std::uint32_t k : group_of) {
-    members.ids.push_back(k);
-    members.end_list();
-  }
-  members = lists_holding(members, first_of_group.size());
+  // The positions in `which`, ordered by group.
+  std::vector<std::size_t> group_end(first_of_group.size() + 1, 0);
+  for (std::uint32_t k : group_of)
+    ++group_end[k + 1];
+  for (std::size_t k = 1; k < group_end.size(); ++k)
+    group_end[k] += group_end[k - 1];
+  std::vector<std::uint32_t> by_group(which.size());
+  std::vector<std::size_t> fill(group_end.begin(), group_end.end() - 1);
+  for (std::uint32_t i = 0; i < which.size(); ++i)
+    by_group[fill[group_of[i]]++] = i;
+
   DependencyLists groups;
+  groups.lhs.ends.reserve(first_of_group.size());
+  groups.rhs.ends.reserve(first_of_group.size());
   std::vector<AttributeId> merged;
   for (std::size_t k = 0; k < first_of_group.size(); ++k) {
+    append(groups.lhs, dependencies.lhs[first_of_group[k]]);
+    if (group_end[k + 1] - group_end[k] == 1) {
+      // One right side alone is sorted with each id once already.
+      append(groups.rhs, dependencies.rhs[first_of_group[k]]);
+      continue;
+    }
     merged.clear();
-    for (std::uint32_t i : members[k]) {
-      std::span<const AttributeId> y = dependencies.rhs[which[i]];
+    for (std::size_t j = group_end[k]; j < group_end[k + 1]; ++j) {
+      std::span<const AttributeId> y = dependencies.rhs[which[by_group[j]]];
       merged.insert(merged.end(), y.begin(), y.end());
     }
     std::sort(merged.begin(), merged.end());
     merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    append(groups.lhs, dependencies.lhs[first_of_group[k]]);
     append(groups.rhs, merged);
   }
   return groups;

@@ -1,14 +1,24 @@
 #include "model/interned.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace {
 
+// Eight bytes at a time: most names are short, and each is hashed once.
 std::uint64_t hash_bytes(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-  for (unsigned char byte : bytes)
-    hash = (hash ^ byte) * 0x100000001b3ULL;
+  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 32;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ULL;
   return hash ^ (hash >> 29);
 }
 
