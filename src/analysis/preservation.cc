@@ -12,10 +12,12 @@
 #include "model/key_numbers.h"
 
 // The verdict only asks whether the dependencies that hold within the
-// sub-schemas imply every dependency. Exact duplicates and right-side
-// attributes already on the left are dropped first: the set of dependencies
-// implies the same without them. A dependency whose attributes all lie in one
-// sub-schema holds there; the others go to the reach search below.
+// sub-schemas imply every dependency; the order in which dependencies are
+// looked at cannot change it. Right-side attributes already on the left are
+// dropped first, and with them dependencies that hold everywhere. A
+// dependency whose attributes all lie in one sub-schema holds there; of the
+// others, only those that a cover of all the dependencies needs go to the
+// reach search below (see is_dependency_preserving).
 
 namespace {
 
