@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+void keep_distinct_sorted(std::vector<AttributeId>& ids, std::size_t from) {
+  auto first = ids.begin() + static_cast<std::ptrdiff_t>(from);
+  std::sort(first, ids.end());
+  ids.erase(std::unique(first, ids.end()), ids.end());
+}
+
 IdLists distinct_sorted(const IdLists& lists) {
   IdLists result;
   result.ids.reserve(lists.ids.size());
@@ -9,9 +15,7 @@ IdLists distinct_sorted(const IdLists& lists) {
   for (std::size_t i = 0; i < lists.size(); ++i) {
     std::size_t begin = result.ids.size();
     result.ids.insert(result.ids.end(), lists[i].begin(), lists[i].end());
-    auto first = result.ids.begin() + static_cast<std::ptrdiff_t>(begin);
-    std::sort(first, result.ids.end());
-    result.ids.erase(std::unique(first, result.ids.end()), result.ids.end());
+    keep_distinct_sorted(result.ids, begin);
     result.end_list();
   }
   return result;
@@ -54,12 +58,9 @@ DependencyIndex::DependencyIndex(const IdLists& lhs, const IdLists& rhs,
 void DependencyIndex::add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
   std::size_t begin = lhs_.ids.size();
   lhs_.ids.insert(lhs_.ids.end(), lhs.begin(), lhs.end());
-  auto first = lhs_.ids.begin() + static_cast<std::ptrdiff_t>(begin);
-  std::sort(first, lhs_.ids.end());
-  lhs_.ids.erase(std::unique(first, lhs_.ids.end()), lhs_.ids.end());
+  keep_distinct_sorted(lhs_.ids, begin);
   lhs_.end_list();
-  rhs_.ids.insert(rhs_.ids.end(), rhs.begin(), rhs.end());
-  rhs_.end_list();
+  rhs_.add_list(rhs);
   auto d = static_cast<std::uint32_t>(size() - 1);
   for (AttributeId a : lhs_[d])
     ++named_[a];

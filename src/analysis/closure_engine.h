@@ -11,6 +11,9 @@
 
 #include "model/interned.h"
 
+// Sorts ids[from...] and keeps each id there once.
+void keep_distinct_sorted(std::vector<AttributeId>& ids, std::size_t from = 0);
+
 // Every list of `lists` sorted, each id kept once.
 IdLists distinct_sorted(const IdLists& lists);
 

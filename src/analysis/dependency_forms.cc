@@ -7,14 +7,7 @@
 #include "analysis/closure_engine.h"
 #include "model/key_numbers.h"
 
-namespace {
-
-void append(IdLists& lists, std::span<const AttributeId> ids) {
-  lists.ids.insert(lists.ids.end(), ids.begin(), ids.end());
-  lists.end_list();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
   hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
@@ -31,15 +24,13 @@ DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs) {
   std::vector<AttributeId> y;
   for (std::size_t d = 0; d < lhs.size(); ++d) {
     y.assign(rhs[d].begin(), rhs[d].end());
-    std::sort(y.begin(), y.end());
-    y.erase(std::unique(y.begin(), y.end()), y.end());
+    keep_distinct_sorted(y);
     x.assign(lhs[d].begin(), lhs[d].end());
-    std::sort(x.begin(), x.end());
-    x.erase(std::unique(x.begin(), x.end()), x.end());
+    keep_distinct_sorted(x);
     auto rest_end = std::set_difference(y.begin(), y.end(), x.begin(), x.end(), y.begin());
     if (rest_end == y.begin()) continue;
-    append(result.lhs, x);
-    append(result.rhs, std::span<const AttributeId>(y.data(), rest_end - y.begin()));
+    result.lhs.add_list(x);
+    result.rhs.add_list(std::span<const AttributeId>(y.data(), rest_end - y.begin()));
   }
   return result;
 }
@@ -74,10 +65,10 @@ DependencyLists group_by_lhs(const DependencyLists& dependencies,
   groups.rhs.ends.reserve(first_of_group.size());
   std::vector<AttributeId> merged;
   for (std::size_t k = 0; k < first_of_group.size(); ++k) {
-    append(groups.lhs, dependencies.lhs[first_of_group[k]]);
+    groups.lhs.add_list(dependencies.lhs[first_of_group[k]]);
     if (group_end[k + 1] - group_end[k] == 1) {
       // One right side alone is sorted with each id once already.
-      append(groups.rhs, dependencies.rhs[first_of_group[k]]);
+      groups.rhs.add_list(dependencies.rhs[first_of_group[k]]);
       continue;
     }
     merged.clear();
@@ -85,9 +76,8 @@ DependencyLists group_by_lhs(const DependencyLists& dependencies,
       std::span<const AttributeId> y = dependencies.rhs[which[by_group[j]]];
       merged.insert(merged.end(), y.begin(), y.end());
     }
-    std::sort(merged.begin(), merged.end());
-    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
-    append(groups.rhs, merged);
+    keep_distinct_sorted(merged);
+    groups.rhs.add_list(merged);
   }
   return groups;
 }

@@ -142,8 +142,7 @@ class ReachSearch {
     for (std::size_t d = 0; d < local.size(); ++d) {
       if (local.lhs[d].size() != 1) continue;
       single_lhs.push_back(local.lhs[d][0]);
-      single_rhs.ids.insert(single_rhs.ids.end(), local.rhs[d].begin(), local.rhs[d].end());
-      single_rhs.end_list();
+      single_rhs.add_list(local.rhs[d]);
     }
     class_ = strongly_connected_components(single_lhs, single_rhs, attribute_count);
   }
@@ -258,6 +257,10 @@ class ReachSearch {
       // reached whole has nothing to add. While its own closure runs the
       // sub-schema stays marked as queued: what it adds cannot change it.
       std::size_t outside = members.size() - start_.size();
+      if (start_.empty() || outside == 0) {
+        queued_.unset(schema);
+        continue;
+      }
       std::uint64_t key_hash = hash_ids(schema, start_);
       auto same_key = [&](std::uint32_t k) {
         std::span<const AttributeId> key = visited_.lhs[k];
@@ -268,7 +271,7 @@ class ReachSearch {
         // The same visit finished before: it adds what it added then.
         for (AttributeId a : visited_.rhs[seen])
           join(a);
-      } else if (!start_.empty() && outside > 0) {
+      } else {
         in_schema_.clear_all();
         for (AttributeId a : members)
           in_schema_.set(a);
@@ -285,10 +288,8 @@ class ReachSearch {
           if (!gained_.empty()) known_index_.add(start_, gained_);
           visited_numbers_.find_or_add(key_hash, same_key);
           visited_.lhs.ids.push_back(schema);
-          visited_.lhs.ids.insert(visited_.lhs.ids.end(), start_.begin(), start_.end());
-          visited_.lhs.end_list();
-          visited_.rhs.ids.insert(visited_.rhs.ids.end(), gained_.begin(), gained_.end());
-          visited_.rhs.end_list();
+          visited_.lhs.add_list(start_);
+          visited_.rhs.add_list(gained_);
         }
       }
       queued_.unset(schema);

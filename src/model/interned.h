@@ -31,6 +31,11 @@ struct IdLists {
   }
   // Ends the list that the ids pushed since the last call make up.
   void end_list() { ends.push_back(ids.size()); }
+  // Adds `list` as the next list.
+  void add_list(std::span<const AttributeId> list) {
+    ids.insert(ids.end(), list.begin(), list.end());
+    end_list();
+  }
 
   bool operator==(const IdLists&) const = default;
 };
