@@ -11,16 +11,6 @@
 
 #include "model/interned.h"
 
-// Sorts ids[from...] and keeps each id there once.
-void keep_distinct_sorted(std::vector<AttributeId>& ids, std::size_t from = 0);
-
-// Every list of `lists` sorted, each id kept once.
-IdLists distinct_sorted(const IdLists& lists);
-
-// For every id below `id_count`, the positions of the lists that hold it, in
-// ascending order, once per occurrence.
-IdLists lists_holding(const IdLists& lists, std::size_t id_count);
-
 // Dependencies indexed by one attribute of their left sides, the one that
 // fewest left sides name: the trigger. Arrivals of attributes that many left
 // sides name then touch few dependencies.

@@ -15,12 +15,6 @@ IdLists lists(const std::vector<std::vector<AttributeId>>& content) {
   return result;
 }
 
-TEST(IdLists, DistinctSortedAndListsHolding) {
-  IdLists given = lists({{3, 1, 3}, {}, {2, 1}});
-  EXPECT_EQ(distinct_sorted(given), lists({{1, 3}, {}, {1, 2}}));
-  EXPECT_EQ(lists_holding(given, 5), lists({{}, {0, 2}, {2}, {0, 0}, {}}));
-}
-
 // Closures under 0:{0}->{1}, 1:{1,2}->{3}, 2:{}->{2}, 3:{3}->{0,4}, 4:{5}->{0}.
 class ClosureComputerTest : public ::testing::Test {
  protected:

@@ -4,10 +4,8 @@
 #include <iterator>
 #include <span>
 
-#include "analysis/closure_engine.h"
+#include "model/id_lists.h"
 #include "model/key_numbers.h"
-
-namespace {}  // namespace
 
 std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
   hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;

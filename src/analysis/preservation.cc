@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/closure_engine.h"
+#include "model/id_lists.h"
 #include "analysis/dependency_forms.h"
 #include "model/key_numbers.h"
 

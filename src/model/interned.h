@@ -14,31 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "model/id_lists.h"
 #include "model/key_numbers.h"
 #include "model/types.h"
-
-using AttributeId = std::uint32_t;
-
-// A sequence of id lists stored in one flat array.
-struct IdLists {
-  std::vector<AttributeId> ids;
-  std::vector<std::size_t> ends;  // list i is ids[ends[i - 1], ends[i])
-
-  std::size_t size() const { return ends.size(); }
-  std::span<const AttributeId> operator[](std::size_t i) const {
-    std::size_t begin = i == 0 ? 0 : ends[i - 1];
-    return {ids.data() + begin, ends[i] - begin};
-  }
-  // Ends the list that the ids pushed since the last call make up.
-  void end_list() { ends.push_back(ids.size()); }
-  // Adds `list` as the next list.
-  void add_list(std::span<const AttributeId> list) {
-    ids.insert(ids.end(), list.begin(), list.end());
-    end_list();
-  }
-
-  bool operator==(const IdLists&) const = default;
-};
 
 struct InternedInput {
   std::string name_bytes;              // all names, one after another, by id
