@@ -1,0 +1,55 @@
+// Why a decomposition preserves its dependencies or not, dependency by
+// dependency, and what to add to it so that nothing is lost.
+//
+// G below is the set of dependencies that hold within the single sub-schemas:
+// every X -> Y that follows from all the dependencies with X and Y inside
+// one sub-schema. A dependency is preserved when it follows from G.
+#ifndef FDPRESERVE_ANALYSIS_EXPLANATION_H_
+#define FDPRESERVE_ANALYSIS_EXPLANATION_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/interned.h"
+
+enum class DependencyStatus : std::uint8_t {
+  trivial,  // the right side lies within the left side
+  local,    // one sub-schema holds every attribute of both sides
+  derived,  // preserved, but only through several sub-schemas
+  lost,     // does not follow from G
+};
+
+// One visit to a sub-schema R while the reached set Z grows from a left side:
+// `from` is Z ∩ R, and `gained` the attributes of R outside Z that lie in the
+// closure of `from` under all the dependencies. Both sorted, each id once.
+struct Step {
+  std::uint32_t schema = 0;  // position of R in the decomposition
+  std::vector<AttributeId> from;
+  std::vector<AttributeId> gained;
+};
+
+struct DependencyExplanation {
+  DependencyStatus status = DependencyStatus::trivial;
+  std::uint32_t schema = 0;  // local: the first sub-schema that holds both sides
+  // derived: visits that reach the right side, each gaining something.
+  // lost: visits until no sub-schema adds anything.
+  std::vector<Step> steps;
+  std::vector<AttributeId> reached;  // lost: the closure of the left side under G
+  std::vector<AttributeId> missing;  // lost: the right side outside `reached`
+};
+
+struct Explanation {
+  bool preserving = true;  // the verdict of is_dependency_preserving
+  std::vector<DependencyExplanation> dependencies;  // in input order
+  std::optional<std::size_t> first_lost;            // the first lost dependency
+  // Sub-schemas to add, each sorted with each id once, so that the decomposition
+  // preserves every dependency; empty when nothing is lost.
+  std::vector<std::vector<AttributeId>> repair;
+};
+
+// Classifies every dependency of `input` and proposes a repair.
+Explanation explain_preservation(const InternedInput& input);
+
+#endif  // FDPRESERVE_ANALYSIS_EXPLANATION_H_
