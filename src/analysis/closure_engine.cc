@@ -32,8 +32,9 @@ void DependencyIndex::place(std::uint32_t d) {
     always_ready_.push_back(d);
     return;
   }
-  AttributeId trigger = *std::ranges::min_element(
-      side, [&](AttributeId a, AttributeId b) { return named_[a] < named_[b]; });
+  AttributeId trigger =
+      *std::min_element(side.begin(), side.end(),
+                        [&](AttributeId a, AttributeId b) { return named_[a] < named_[b]; });
   triggered_by_[trigger].push_back(d);
 }
 

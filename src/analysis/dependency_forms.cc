@@ -42,7 +42,8 @@ DependencyLists group_by_lhs(const DependencyLists& dependencies,
   for (std::size_t i = 0; i < which.size(); ++i) {
     std::span<const AttributeId> x = dependencies.lhs[which[i]];
     std::uint32_t k = numbers.find_or_add(hash_ids(0, x), [&](std::uint32_t k) {
-      return std::ranges::equal(dependencies.lhs[first_of_group[k]], x);
+      std::span<const AttributeId> first = dependencies.lhs[first_of_group[k]];
+      return std::equal(first.begin(), first.end(), x.begin(), x.end());
     });
     if (k == first_of_group.size()) first_of_group.push_back(which[i]);
     group_of[i] = k;
