@@ -4,12 +4,12 @@
 
 namespace {
 
-// Builds each line in memory and hands it to the stream whole, flushed at
-// once, so that each completed line reaches the file before the next is
-// built, at the cost of one write per line.
+// Builds each line in memory and hands it whole, line end included, to
+// `emit`, which stores it and returns false when it cannot.
+template <class Emit>
 class LineWriter {
  public:
-  explicit LineWriter(std::FILE* out) : out_(out) {}
+  LineWriter(std::string_view line_end, Emit emit) : line_end_(line_end), emit_(emit) {}
 
   void add(std::string_view text) { line_ += text; }
 
@@ -25,22 +25,22 @@ class LineWriter {
   }
 
   bool end_line() {
-    line_ += '\n';
-    bool written =
-        std::fwrite(line_.data(), 1, line_.size(), out_) == line_.size() && std::fflush(out_) == 0;
+    line_ += line_end_;
+    bool stored = emit_(std::string_view(line_));
     line_.clear();
-    return written;
+    return stored;
   }
 
  private:
-  std::FILE* out_;
+  std::string_view line_end_;
+  Emit emit_;
   std::string line_;
 };
 
-}  // namespace
-
-bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input) {
-  LineWriter writer(out);
+// The whole result, line by line; false as soon as a line cannot be stored.
+template <class Emit>
+bool write_lines(bool verdict, const InternedInput& input, std::string_view line_end, Emit emit) {
+  LineWriter<Emit> writer(line_end, emit);
   for (std::size_t i = 0; i < input.schemas.size(); ++i) {
     std::span<const AttributeId> schema = input.schemas[i];
     writer.add_names(input, schema, "");
@@ -55,6 +55,25 @@ bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input) {
   if (!writer.end_line()) return false;
   writer.add(verdict ? kPreservingWord : kNotPreservingWord);
   return writer.end_line();
+}
+
+}  // namespace
+
+bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input) {
+  // Each line is flushed at once, so that it reaches the file before the
+  // next is built, at the cost of one write per line.
+  return write_lines(verdict, input, "\n", [out](std::string_view line) {
+    return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
+  });
+}
+
+std::string result_bytes(bool verdict, const InternedInput& input, std::string_view line_end) {
+  std::string bytes;
+  write_lines(verdict, input, line_end, [&bytes](std::string_view line) {
+    bytes += line;
+    return true;
+  });
+  return bytes;
 }
 
 bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,

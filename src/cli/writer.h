@@ -31,6 +31,11 @@ bool write_result(const std::string& path, bool verdict, const InternedInput& in
 // completed line reaches the file at once. False when a write or flush fails.
 bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input);
 
+// The bytes that write_result_to writes, with `line_end` in place of each
+// "\n" it ends a line with ("\r\n" gives what a Windows build stores). Names
+// never hold a line feed, but may hold a lone carriage return, which stays.
+std::string result_bytes(bool verdict, const InternedInput& input, std::string_view line_end);
+
 // The same for the content as strings.
 bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
                      const DependencySet& dependencies);
