@@ -14,7 +14,8 @@ std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
   return hash ^ (hash >> 31);
 }
 
-DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs) {
+DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs,
+                           std::vector<std::uint32_t>* kept) {
   DependencyLists result;
   result.lhs.ids.reserve(lhs.ids.size());
   result.rhs.ids.reserve(rhs.ids.size());
@@ -27,6 +28,7 @@ DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs) {
     keep_distinct_sorted(x);
     auto rest_end = std::set_difference(y.begin(), y.end(), x.begin(), x.end(), y.begin());
     if (rest_end == y.begin()) continue;
+    if (kept) kept->push_back(static_cast<std::uint32_t>(d));
     result.lhs.add_list(x);
     result.rhs.add_list(std::span<const AttributeId>(y.data(), rest_end - y.begin()));
   }

@@ -19,8 +19,10 @@ struct DependencyLists {
 
 // Each dependency X -> Y as X -> Y \ X with both sides sorted and each id
 // once, in order; those with nothing left on the right (they hold everywhere)
-// dropped. The set of dependencies implies the same as before.
-DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs);
+// dropped. The set of dependencies implies the same as before. `kept`, when
+// given, receives the positions of the dependencies that remain.
+DependencyLists nontrivial(const IdLists& lhs, const IdLists& rhs,
+                           std::vector<std::uint32_t>* kept = nullptr);
 
 // A hash of `ids`, continuing from `hash`.
 std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids);

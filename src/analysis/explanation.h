@@ -41,12 +41,15 @@ struct DependencyExplanation {
 };
 
 struct Explanation {
-  bool preserving = true;  // the verdict of is_dependency_preserving
+  bool preserving = true;                           // the verdict of is_dependency_preserving
   std::vector<DependencyExplanation> dependencies;  // in input order
   std::optional<std::size_t> first_lost;            // the first lost dependency
   // Sub-schemas to add, each sorted with each id once, so that the decomposition
   // preserves every dependency; empty when nothing is lost.
   std::vector<std::vector<AttributeId>> repair;
+  // The verdict on the decomposition with the repair added: checked, not
+  // assumed.
+  bool repair_preserves = true;
 };
 
 // Classifies every dependency of `input` and proposes a repair.

@@ -2,6 +2,9 @@
 #ifndef FDPRESERVE_ANALYSIS_PRESERVATION_H_
 #define FDPRESERVE_ANALYSIS_PRESERVATION_H_
 
+#include <cstddef>
+
+#include "model/id_lists.h"
 #include "model/interned.h"
 #include "model/types.h"
 
@@ -14,6 +17,11 @@
 // all the dependencies. With no sub-schemas, a dependency holds exactly when
 // Y lies within X.
 bool is_dependency_preserving(const InternedInput& input);
+
+// The same for sub-schemas `schemas` and dependencies lhs[i] -> rhs[i] over
+// ids below `attribute_count`.
+bool is_dependency_preserving(const IdLists& schemas, const IdLists& lhs, const IdLists& rhs,
+                              std::size_t attribute_count);
 
 // The same for the content as strings.
 bool is_dependency_preserving(const Decomposition& decomposition,

@@ -1,12 +1,12 @@
 #include "analysis/preservation.h"
 
+#include "analysis/brute_force.h"
 #include "analysis/preservation_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
-#include <set>
 
 namespace {
 
@@ -57,52 +57,6 @@ TEST(IsDependencyPreserving, Cases) {
     EXPECT_EQ(is_dependency_preserving_step_by_step(c.decomposition, c.dependencies), c.expected)
         << c.name;
   }
-}
-
-// The definition itself: project the dependencies onto every sub-schema
-// (X -> X+ ∩ R for every subset X of R) and ask whether the union of the
-// projections implies every dependency. Exponential, for small inputs only.
-using Set = std::set<Attribute>;
-
-Set closure_by_fixpoint(Set reached, const std::vector<std::pair<Set, Set>>& dependencies) {
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [lhs, rhs] : dependencies) {
-      if (!std::includes(reached.begin(), reached.end(), lhs.begin(), lhs.end())) continue;
-      for (const Attribute& a : rhs)
-        grew |= reached.insert(a).second;
-    }
-  }
-  return reached;
-}
-
-bool preserved_by_definition(const Decomposition& decomposition,
-                             const DependencySet& dependencies) {
-  std::vector<std::pair<Set, Set>> f;
-  for (const FunctionalDependency& d : dependencies) {
-    f.emplace_back(Set(d.lhs.begin(), d.lhs.end()), Set(d.rhs.begin(), d.rhs.end()));
-  }
-  std::vector<std::pair<Set, Set>> projected;
-  for (const AttributeList& schema : decomposition) {
-    const Set schema_set(schema.begin(), schema.end());
-    const std::vector<Attribute> names(schema_set.begin(), schema_set.end());
-    for (unsigned mask = 0; mask < (1u << names.size()); ++mask) {
-      Set lhs;
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (mask & (1u << i)) lhs.insert(names[i]);
-      }
-      Set rhs;
-      for (const Attribute& a : closure_by_fixpoint(lhs, f)) {
-        if (schema_set.count(a)) rhs.insert(a);
-      }
-      projected.emplace_back(lhs, rhs);
-    }
-  }
-  for (const auto& [lhs, rhs] : f) {
-    Set reached = closure_by_fixpoint(lhs, projected);
-    if (!std::includes(reached.begin(), reached.end(), rhs.begin(), rhs.end())) return false;
-  }
-  return true;
 }
 
 // Random inputs with every oddity the reader lets through: repeated names,

@@ -76,7 +76,8 @@ class InputBuilder {
   // "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side
   // ends at an item that starts with '-' or '>'. Then commas, spaces, '-' and
   // '>' are passed over, and the right side is split at commas only.
-  void add_dependency(std::string_view line) {
+  void add_dependency(std::string_view line, std::size_t line_number) {
+    input_.dependency_lines.push_back(line_number);
     std::size_t index = 0;
     std::size_t rhs_begin = line.size();
     while (index < line.size() && line[index] != '-' && line[index] != '>') {
@@ -172,9 +173,20 @@ InternedInput parse_input(std::string_view text) {
     reader.read_line();
   }
 
+  // Line numbers count the line feeds before a line's first byte.
+  std::size_t line_number = 1;
+  std::size_t counted_to = 0;
+  auto number_of = [&](std::string_view line) {
+    auto begin = static_cast<std::size_t>(line.data() - text.data());
+    line_number += static_cast<std::size_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(counted_to),
+                   text.begin() + static_cast<std::ptrdiff_t>(begin), '\n'));
+    counted_to = begin;
+    return line_number;
+  };
   reader.read_line();
   while (!reader.line.empty()) {
-    builder.add_dependency(without_blanks(reader.line));
+    builder.add_dependency(without_blanks(reader.line), number_of(reader.line));
     if (reader.at_end) break;
     reader.read_line();
   }
@@ -185,16 +197,13 @@ void parse_input(std::string_view text, Decomposition& decomposition, Dependency
   to_model(parse_input(text), decomposition, dependencies);
 }
 
-bool read_input(const std::string& path, InternedInput& input) {
-  // Binary mode, with the text conversion done here, reads alike on every
-  // platform.
+bool read_file(const std::string& path, std::string& bytes) {
+  // Binary mode, with the text conversion done by the caller, reads alike on
+  // every platform.
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    report_bad_input();
-    return false;
-  }
+  if (!file) return false;
   constexpr std::size_t kBlock = std::size_t{1} << 20;
-  std::string bytes;
+  bytes.clear();
   std::size_t size = 0;
   for (;;) {
     bytes.resize(size + kBlock);
@@ -204,12 +213,17 @@ bool read_input(const std::string& path, InternedInput& input) {
   }
   // A directory opens on some systems and then fails to read; a verdict on a
   // partly read file would be a lie either way.
-  if (std::ferror(file.get())) {
+  if (std::ferror(file.get())) return false;
+  bytes.resize(size);
+  return true;
+}
+
+bool read_input(const std::string& path, InternedInput& input) {
+  std::string bytes;
+  if (!read_file(path, bytes)) {
     report_bad_input();
     return false;
   }
-  file.reset();
-  bytes.resize(size);
   text_from_file_bytes(bytes);
   input = parse_input(bytes);
   return true;

@@ -17,12 +17,16 @@
 // output, flushes it and returns false.
 bool read_input(const std::string& path, InternedInput& input);
 
+// Reads the file at `path` whole into `bytes`. False when it cannot be
+// opened or read, with errno telling why.
+bool read_file(const std::string& path, std::string& bytes);
+
 // Turns file bytes into text as a text-mode read does: a carriage return
 // directly before a line feed is dropped and a byte 0x1A ends the text.
 void text_from_file_bytes(std::string& bytes);
 
-// Parses `text` (already through text_from_file_bytes). Empty text yields no
-// sub-schema and no dependency.
+// Parses `text` (already through text_from_file_bytes), noting the line of
+// each dependency. Empty text yields no sub-schema and no dependency.
 InternedInput parse_input(std::string_view text);
 
 // The same, appending to the containers in file order.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,24 @@ TEST(ParseInput, Cases) {
     parse_input(text, decomposition, dependencies);
     EXPECT_EQ(decomposition, c.decomposition) << c.name;
     EXPECT_EQ(dependencies, c.dependencies) << c.name;
+  }
+}
+
+TEST(ParseInput, DependencyLinesCountEveryLineOfTheFile) {
+  const std::pair<std::string, std::vector<std::size_t>> cases[] = {
+      {"\n  A, B ,E\nE,G,\n\nA, B -> E\nE->G,A\n\nX->Y\n", {5, 6}},
+      {"\r\n  A, B ,E\r\nE,G,\r\n\r\nA, B -> E\r\nE->G,A\r\n", {5, 6}},
+      {"A\n\nA->B\n  \nB->A\n", {3, 4, 5}},
+      {"\n\n \nA\n\nB->C", {6}},
+      {"A,B\nE,G", {2}},
+      {"A->B", {1}},
+      {" \t\n\n ", {3}},
+      {"A\n\n", {}},
+  };
+  for (const auto& [bytes, lines] : cases) {
+    std::string text = bytes;
+    text_from_file_bytes(text);
+    EXPECT_EQ(parse_input(text).dependency_lines, lines) << bytes;
   }
 }
 

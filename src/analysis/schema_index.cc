@@ -1,0 +1,26 @@
+#include "analysis/schema_index.h"
+
+#include <algorithm>
+
+SchemaIndex::SchemaIndex(const IdLists& schemas, std::size_t attribute_count)
+    : members(distinct_sorted(schemas)), holding(lists_holding(members, attribute_count)) {}
+
+std::optional<std::uint32_t> SchemaIndex::first_holding_all(std::span<const AttributeId> x,
+                                                            std::span<const AttributeId> y) const {
+  // The candidates are the sub-schemas of the attribute that fewest hold,
+  // in ascending order, so the first that holds everything is the first.
+  std::span<const AttributeId> candidates = holding[y.front()];
+  for (auto side : {x, y}) {
+    for (AttributeId a : side) {
+      if (holding[a].size() < candidates.size()) candidates = holding[a];
+    }
+  }
+  for (AttributeId schema : candidates) {
+    std::span<const AttributeId> in = members[schema];
+    auto held = [&](AttributeId a) { return std::binary_search(in.begin(), in.end(), a); };
+    if (std::all_of(x.begin(), x.end(), held) && std::all_of(y.begin(), y.end(), held)) {
+      return schema;
+    }
+  }
+  return std::nullopt;
+}
