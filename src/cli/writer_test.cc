@@ -26,6 +26,15 @@ std::string written(bool verdict, const Decomposition& decomposition,
   return bytes;
 }
 
+std::string with_crlf(const std::string& text) {
+  std::string converted;
+  for (char c : text) {
+    if (c == '\n') converted += '\r';
+    converted += c;
+  }
+  return converted;
+}
+
 TEST(WriteResult, Format) {
   const std::string yes = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
   const std::string no = "nem " + yes;
@@ -65,7 +74,21 @@ TEST(WriteResult, Format) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(written(c.verdict, c.decomposition, c.dependencies), c.expected) << c.name;
+    // The same bytes in memory; with CR LF every line end doubles up (no
+    // name here holds a line feed, so each one is a line end).
+    InternedInput input = intern(c.decomposition, c.dependencies);
+    EXPECT_EQ(result_bytes(c.verdict, input, "\n"), c.expected) << c.name;
+    EXPECT_EQ(result_bytes(c.verdict, input, "\r\n"), with_crlf(c.expected)) << c.name;
   }
+}
+
+// Only the line ends the writer writes become CR LF: a carriage return
+// inside a name is a name byte and stays as it is.
+TEST(ResultBytes, LoneCarriageReturnInNamesStays) {
+  const std::string no = std::string(kNotPreservingWord);
+  InternedInput input = intern({{"A\rB", "\r"}}, {fd({"A\rB"}, {"C\r"})});
+  EXPECT_EQ(result_bytes(false, input, "\r\n"), "A\rB,\r\r\n\r\nA\rB->C\r\r\n\r\n" + no + "\r\n");
+  EXPECT_EQ(result_bytes(false, input, "\n"), "A\rB,\r\n\nA\rB->C\r\n\n" + no + "\n");
 }
 
 TEST(WriteResult, VerdictWordsAreCodePage1250Bytes) {
