@@ -1,0 +1,134 @@
+#include "cli/explain_json.h"
+
+#include <span>
+#include <vector>
+
+#include "cli/output.h"
+
+namespace {
+
+const char* status_word(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::trivial:
+      return "trivial";
+    case DependencyStatus::local:
+      return "local";
+    case DependencyStatus::derived:
+      return "derived";
+    case DependencyStatus::lost:
+      return "lost";
+  }
+  return "";
+}
+
+class JsonWriter {
+ public:
+  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding) : out_(out) {
+    // Each name is decoded and escaped once.
+    names_.reserve(input.attribute_count());
+    for (AttributeId id = 0; id < input.attribute_count(); ++id)
+      names_.push_back(json_string(to_utf8(input.name(id), encoding)));
+  }
+
+  void names(std::span<const AttributeId> ids) {
+    out_ << '[';
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) out_ << ',';
+      out_ << std::string_view(names_[ids[i]]);
+    }
+    out_ << ']';
+  }
+
+  Output& out() { return out_; }
+
+ private:
+  Output out_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace
+
+std::string json_string(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const Explanation& explanation, NameEncoding encoding) {
+  JsonWriter json(out, input, encoding);
+  Output& o = json.out();
+  o << "{\"verdict\": " << (explanation.preserving ? "\"preserving\"" : "\"not preserving\"")
+    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
+    << ",\n \"schemas\": [";
+  for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+    if (s > 0) o << ", ";
+    json.names(input.schemas[s]);
+  }
+  o << "],\n \"dependencies\": [";
+  for (std::size_t d = 0; d < explanation.dependencies.size(); ++d) {
+    const DependencyExplanation& e = explanation.dependencies[d];
+    o << (d > 0 ? ",\n  " : "\n  ")
+      << "{\"line\": " << (d < input.dependency_lines.size() ? input.dependency_lines[d] : d + 1)
+      << ", \"lhs\": ";
+    json.names(input.lhs[d]);
+    o << ", \"rhs\": ";
+    json.names(input.rhs[d]);
+    o << ", \"status\": \"" << status_word(e.status) << '"';
+    if (e.status == DependencyStatus::local) o << ", \"schema\": " << std::size_t{e.schema} + 1;
+    if (e.status == DependencyStatus::derived || e.status == DependencyStatus::lost) {
+      o << ", \"steps\": [";
+      for (std::size_t s = 0; s < e.steps.size(); ++s) {
+        if (s > 0) o << ", ";
+        o << "{\"schema\": " << std::size_t{e.steps[s].schema} + 1 << ", \"from\": ";
+        json.names(e.steps[s].from);
+        o << ", \"gained\": ";
+        json.names(e.steps[s].gained);
+        o << '}';
+      }
+      o << ']';
+    }
+    if (e.status == DependencyStatus::lost) {
+      o << ", \"reached\": ";
+      json.names(e.reached);
+      o << ", \"missing\": ";
+      json.names(e.missing);
+    }
+    o << '}';
+  }
+  o << "],\n \"first_lost\": ";
+  if (explanation.first_lost) {
+    o << *explanation.first_lost;
+  } else {
+    o << "null";
+  }
+  o << ",\n \"repair\": [";
+  for (std::size_t r = 0; r < explanation.repair.size(); ++r) {
+    if (r > 0) o << ", ";
+    json.names(explanation.repair[r]);
+  }
+  o << "],\n \"repair_preserves\": " << (explanation.repair_preserves ? "true" : "false") << "}\n";
+  return o.flush();
+}

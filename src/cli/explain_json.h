@@ -1,0 +1,39 @@
+// The explanation of a verdict as one JSON document, every name decoded to
+// UTF-8:
+//
+//   {"verdict": "preserving" | "not preserving",
+//    "encoding": "utf-8" | "cp1250",
+//    "schemas": [["A", "B"], ...],
+//    "dependencies": [
+//      {"line": 5, "lhs": [...], "rhs": [...],
+//       "status": "trivial" | "local" | "derived" | "lost",
+//       "schema": 2,                                   local: 1-based
+//       "steps": [{"schema": 1, "from": [...], "gained": [...]}],  derived, lost
+//       "reached": [...], "missing": [...]},           lost
+//      ...],
+//    "first_lost": 0-based index or null,
+//    "repair": [[...], ...],
+//    "repair_preserves": true}
+//
+// Sub-schemas and sides are as read; steps, reached, missing and repair are
+// in attribute order, each name once.
+#ifndef FDPRESERVE_CLI_EXPLAIN_JSON_H_
+#define FDPRESERVE_CLI_EXPLAIN_JSON_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "analysis/explanation.h"
+#include "cli/text_encoding.h"
+#include "model/interned.h"
+
+// Writes the document and a line end to `out`. False when a write fails.
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const Explanation& explanation, NameEncoding encoding);
+
+// `text` (UTF-8) as a JSON string, quotes included: quotes, backslashes and
+// control bytes escaped.
+std::string json_string(std::string_view text);
+
+#endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_

@@ -1,0 +1,236 @@
+// fdpreserve-explain [options] INPUT
+//
+// Reads INPUT as fdpreserve does and explains its verdict on standard output:
+// which dependencies are lost, why, and which sub-schemas to add.
+//
+// Exit codes: 0 preserving, 1 not preserving, 2 a usage error or an input
+// that cannot be read, 3 standard output cannot be written, 4 out of memory.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "analysis/explanation.h"
+#include "cli/explain_json.h"
+#include "cli/explain_report.h"
+#include "cli/reader.h"
+#include "cli/text_encoding.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+constexpr std::string_view kProgram = "fdpreserve-explain";
+
+constexpr std::string_view kHelpEnglish =
+    "Usage: fdpreserve-explain [options] INPUT\n"
+    "Explains whether the decomposition in INPUT preserves its functional dependencies:\n"
+    "which dependencies are lost, why, and which sub-schemas to add.\n"
+    "\n"
+    "  --all                 also show every preserved dependency and how it is preserved\n"
+    "  --json                write one JSON document instead of the report\n"
+    "  --lang en|hu          the language of the report (default: from LC_ALL,\n"
+    "                        LC_MESSAGES or LANG; Hungarian when it begins with \"hu\")\n"
+    "  --encoding utf-8|cp1250\n"
+    "                        how the names in INPUT are encoded (default: UTF-8 when\n"
+    "                        the text is valid UTF-8, else code page 1250)\n"
+    "  --help                show this help\n"
+    "  --version             show the version\n"
+    "\n"
+    "Exit status: 0 preserving, 1 not preserving, 2 usage error or unreadable input,\n"
+    "3 output cannot be written, 4 out of memory.\n";
+
+constexpr std::string_view kHelpHungarian =
+    "Használat: fdpreserve-explain [kapcsolók] BEMENET\n"
+    "Megmagyarázza, hogy a BEMENET felbontása megőrzi-e a funkcionális függőségeket:\n"
+    "melyik függőség vész el, miért, és milyen részsémákkal javítható.\n"
+    "\n"
+    "  --all                 a megőrzött függőségeket is mutatja, és hogy miért maradnak meg\n"
+    "  --json                egy JSON-dokumentumot ír a jelentés helyett\n"
+    "  --lang en|hu          a jelentés nyelve (alapból az LC_ALL, LC_MESSAGES vagy LANG\n"
+    "                        szerint; magyar, ha \"hu\"-val kezdődik)\n"
+    "  --encoding utf-8|cp1250\n"
+    "                        a BEMENET neveinek kódolása (alapból UTF-8, ha a szöveg\n"
+    "                        érvényes UTF-8, különben az 1250-es kódlap)\n"
+    "  --help                ezt a súgót mutatja\n"
+    "  --version             a verziót mutatja\n"
+    "\n"
+    "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző, 2 hibás hívás vagy olvashatatlan\n"
+    "bemenet, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
+
+struct Options {
+  std::optional<Language> language;
+  std::optional<NameEncoding> encoding;
+  bool all = false;
+  bool json = false;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> input;
+};
+
+void complain(std::string_view what) {
+  std::string line = std::string(kProgram) + ": " + std::string(what) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// The options, or a complaint and nothing.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      if (options.input) {
+        complain("only one INPUT may be given; see --help");
+        return std::nullopt;
+      }
+      options.input = std::string(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    // "--name value" or "--name=value" for the options that take a value.
+    std::string_view name = arg.substr(0, arg.find('='));
+    std::optional<std::string_view> value;
+    if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
+    auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (i + 1 < argc) return std::string_view(argv[++i]);
+      complain("option " + std::string(name) + " needs a value; see --help");
+      return std::nullopt;
+    };
+    if (name == "--lang") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "en") {
+        options.language = Language::en;
+      } else if (*v == "hu") {
+        options.language = Language::hu;
+      } else {
+        complain("--lang takes en or hu, not '" + std::string(*v) + "'");
+        return std::nullopt;
+      }
+    } else if (name == "--encoding") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "utf-8" || *v == "utf8") {
+        options.encoding = NameEncoding::utf8;
+      } else if (*v == "cp1250") {
+        options.encoding = NameEncoding::cp1250;
+      } else {
+        complain("--encoding takes utf-8 or cp1250, not '" + std::string(*v) + "'");
+        return std::nullopt;
+      }
+    } else if (value) {
+      complain("option " + std::string(name) + " takes no value; see --help");
+      return std::nullopt;
+    } else if (arg == "--all") {
+      options.all = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else {
+      complain("unknown option '" + std::string(arg) + "'; see --help");
+      return std::nullopt;
+    }
+  }
+  if (!options.input && !options.help && !options.version) {
+    complain("no INPUT given; see --help");
+    return std::nullopt;
+  }
+  return options;
+}
+
+// Hungarian when the first of LC_ALL, LC_MESSAGES and LANG that is set says
+// so; on Windows, with none of them set, the user's interface language.
+Language default_language() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).substr(0, 2) == "hu" ? Language::hu : Language::en;
+  }
+#ifdef _WIN32
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_HUNGARIAN) return Language::hu;
+#endif
+  return Language::en;
+}
+
+#ifdef _WIN32
+// The console shows the UTF-8 report as it is while the program runs; its
+// code page is given back afterwards.
+class ConsoleCodePage {
+ public:
+  ConsoleCodePage() : saved_(GetConsoleOutputCP()) {
+    if (saved_ != 0) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~ConsoleCodePage() {
+    if (saved_ != 0) SetConsoleOutputCP(saved_);
+  }
+  ConsoleCodePage(const ConsoleCodePage&) = delete;
+  ConsoleCodePage& operator=(const ConsoleCodePage&) = delete;
+
+ private:
+  UINT saved_;
+};
+#endif
+
+int run(const Options& options) {
+  Language language = options.language.value_or(default_language());
+  if (options.help) {
+    std::string_view help = language == Language::hu ? kHelpHungarian : kHelpEnglish;
+    std::fwrite(help.data(), 1, help.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 3;
+  }
+  if (options.version) {
+    std::fputs("fdpreserve-explain " FDPRESERVE_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : 3;
+  }
+  std::string text;
+  if (!read_file(*options.input, text)) {
+    complain("cannot read '" + *options.input + "': " + std::strerror(errno));
+    return 2;
+  }
+  text_from_file_bytes(text);
+  NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
+  const InternedInput input = parse_input(text);
+  text = std::string();  // the names live on in `input`
+  const Explanation explanation = explain_preservation(input);
+
+  bool written = options.json
+                     ? write_explanation_json(stdout, input, explanation, encoding)
+                     : write_explanation_report(stdout, input, explanation,
+                                                ReportOptions{language, encoding, options.all});
+  if (!written) {
+    complain(std::string("cannot write the output: ") + std::strerror(errno));
+    return 3;
+  }
+  return explanation.preserving ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  ConsoleCodePage console_code_page;
+#endif
+  try {
+    std::optional<Options> options = parse_options(argc, argv);
+    if (!options) return 2;
+    return run(*options);
+  } catch (const std::bad_alloc&) {
+    std::fputs("fdpreserve-explain: out of memory\n", stderr);
+    return 4;
+  }
+}

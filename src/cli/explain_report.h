@@ -1,0 +1,27 @@
+// The explanation of a verdict as a report for a person, in English or
+// Hungarian, UTF-8: the verdict and what it means, how many dependencies are
+// lost, each lost dependency with its line, what is missing, what is
+// reached, the steps and a two-row counterexample, then the repair. On
+// request also every preserved dependency and how it is preserved.
+#ifndef FDPRESERVE_CLI_EXPLAIN_REPORT_H_
+#define FDPRESERVE_CLI_EXPLAIN_REPORT_H_
+
+#include <cstdio>
+
+#include "analysis/explanation.h"
+#include "cli/text_encoding.h"
+#include "model/interned.h"
+
+enum class Language { en, hu };
+
+struct ReportOptions {
+  Language language = Language::en;
+  NameEncoding encoding = NameEncoding::utf8;
+  bool all = false;  // also the preserved dependencies
+};
+
+// Writes the report to `out`. False when a write fails.
+bool write_explanation_report(std::FILE* out, const InternedInput& input,
+                              const Explanation& explanation, const ReportOptions& options);
+
+#endif  // FDPRESERVE_CLI_EXPLAIN_REPORT_H_
