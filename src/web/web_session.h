@@ -10,8 +10,9 @@
 
 class WebSession {
  public:
-  // Reads `bytes` (CR LF, a byte 0x1A and all) and returns the analysis as a
-  // JSON document; keeps the input for result_file.
+  // Reads `bytes` as fdpreserve-explain reads its input file (CR LF, a byte
+  // 0x1A, names in UTF-8 or code page 1250) and returns the document that
+  // fdpreserve-explain --json prints; keeps the input for result_file.
   std::string analyse(std::string bytes);
 
   // The bytes that fdpreserve writes into its result file for the input

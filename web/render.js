@@ -1,0 +1,149 @@
+// Turns the core's explanation into page elements. Names are set as text,
+// never as markup. Nothing here decides anything about the input: every
+// status, step, reached set and repair comes from the core.
+
+import { text } from './i18n.js';
+
+// Counterexample tables name each attribute as a column up to this many
+// attributes; beyond it the columns are the reached ones and the others.
+const table_columns = 16;
+
+function element(tag, attributes = {}, ...children) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attributes)) {
+    if (name === 'class') node.className = value;
+    else node.setAttribute(name, value);
+  }
+  for (const child of children) {
+    if (child !== null && child !== undefined) node.append(child);
+  }
+  return node;
+}
+
+export function format_name(name) {
+  return name === '' ? text('empty_name') : name;
+}
+
+export function format_names(names) {
+  return names.map(format_name).join(', ');
+}
+
+export function schema_label(number) {
+  return `R${number}`;
+}
+
+export function format_dependency(dependency) {
+  return `${format_names(dependency.lhs)} → ${format_names(dependency.rhs)}`;
+}
+
+export function render_schemas(list, schemas, schema_count) {
+  list.replaceChildren();
+  schemas.forEach((schema, index) => {
+    list.append(
+      element(
+        'li',
+        {},
+        element('span', { class: 'schema-name' }, schema_label(index + 1)),
+        ' = {',
+        element('span', { class: 'names' }, format_names(schema)),
+        '}',
+      ),
+    );
+  });
+  if (schema_count > schemas.length) list.append(element('li', { class: 'more-note' }, `… ${schema_count - schemas.length}`));
+  if (schema_count === 0) list.append(element('li', { class: 'more-note' }, text('no_schemas')));
+}
+
+function status_label(dependency) {
+  if (dependency.status === 'local') return text('status_local', schema_label(dependency.schema));
+  return text(`status_${dependency.status}`);
+}
+
+function render_steps(steps) {
+  if (steps.length === 0) return element('p', {}, text('no_steps'));
+  const list = element('ol', { class: 'steps' });
+  for (const step of steps) {
+    list.append(
+      element('li', {}, text('step', schema_label(step.schema), format_names(step.from), format_names(step.gained))),
+    );
+  }
+  return list;
+}
+
+// Two rows that agree exactly on the reached attributes: row 1 all 0, row 2
+// 0 on the reached attributes and 1 on every other attribute of the input.
+function render_counterexample(dependency, attributes) {
+  const reached = new Set(dependency.reached);
+  const table = element('table', { class: 'counterexample' });
+  const head = element('tr', {}, element('th', { scope: 'col' }, ''));
+  const rows = [1, 2].map((n) => element('tr', {}, element('th', { scope: 'row' }, text('row', n))));
+  const add_column = (label, is_reached, class_name) => {
+    head.append(element('th', { scope: 'col', class: class_name }, label));
+    rows[0].append(element('td', { class: class_name }, '0'));
+    rows[1].append(element('td', { class: class_name }, is_reached ? '0' : '1'));
+  };
+  if (attributes.names !== null) {
+    const ordered = [...attributes.names.filter((a) => reached.has(a)), ...attributes.names.filter((a) => !reached.has(a))];
+    for (const name of ordered) add_column(format_name(name), reached.has(name), reached.has(name) ? 'reached' : 'other');
+  } else {
+    add_column(text('all_reached', reached.size), true, 'reached');
+    add_column(text('all_others', attributes.count - reached.size), false, 'other');
+  }
+  table.append(element('thead', {}, head), element('tbody', {}, ...rows));
+  return element(
+    'div',
+    { class: 'counterexample-box' },
+    element('h5', {}, text('counterexample')),
+    element('div', { class: 'table-scroll' }, table),
+    element('p', { class: 'hint' }, text('counterexample_note')),
+  );
+}
+
+function render_details(dependency, attributes) {
+  switch (dependency.status) {
+    case 'trivial':
+      return element('p', {}, text('explain_trivial'));
+    case 'local':
+      return element('p', {}, text('explain_local', schema_label(dependency.schema)));
+    case 'derived':
+      return element('div', {}, element('p', {}, text('explain_derived')), render_steps(dependency.steps));
+    default:
+      return element(
+        'div',
+        {},
+        element('p', {}, text('explain_lost')),
+        element(
+          'dl',
+          {},
+          element('dt', {}, text('missing')),
+          element('dd', { class: 'missing' }, `{${format_names(dependency.missing)}}`),
+          element('dt', {}, text('reached')),
+          element('dd', { class: 'reached' }, `{${format_names(dependency.reached)}}`),
+        ),
+        element('h5', {}, text('steps')),
+        render_steps(dependency.steps),
+        render_counterexample(dependency, attributes),
+      );
+  }
+}
+
+// One dependency as a list item; lost ones open their details.
+export function render_dependency(dependency, attributes) {
+  const summary = element(
+    'summary',
+    {},
+    element('span', { class: 'line-number' }, text('line', dependency.line)),
+    ' ',
+    element('code', { class: 'dependency-text' }, format_dependency(dependency)),
+    ' ',
+    element('span', { class: `badge ${dependency.status}` }, status_label(dependency)),
+  );
+  const details = element('details', {}, summary, render_details(dependency, attributes));
+  if (dependency.status === 'lost') details.open = true;
+  return element('li', { class: `dependency ${dependency.status}`, 'data-status': dependency.status }, details);
+}
+
+export function render_repair(list, repair) {
+  list.replaceChildren();
+  for (const schema of repair) list.append(element('li', {}, `{${format_names(schema)}}`));
+}
