@@ -66,9 +66,10 @@ function mark_stale() {
 function show_busy(started) {
   clearInterval(busy_timer);
   const tick = () => {
-    ui.status_line.textContent = text('busy', Math.floor((performance.now() - started) / 1000));
+    ui.status_line.textContent = text('busy', (performance.now() - started) / 1000);
   };
-  busy_timer = setInterval(tick, 1000);
+  // Short runs end before the first tick: the text does not flicker.
+  busy_timer = setInterval(tick, 500);
   if (shown === null) ui.verdict.textContent = text('verdict_waiting');
 }
 
@@ -204,6 +205,7 @@ function apply_repair() {
 async function open_file() {
   const file = ui.file_input.files[0];
   if (file === undefined) return;
+  mark_stale();
   source = { file: { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } };
   ui.file_input.value = '';
   analyse({ display: true });

@@ -2,6 +2,11 @@
 // data-i18n="key" for their text and data-i18n-label="key" for their
 // aria-label; the rest is written by render.js through text().
 
+// A number with one decimal, in the language's own way.
+function tenths(language, number) {
+  return number.toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+}
+
 const texts = {
   en: {
     title: 'Dependency preservation',
@@ -19,7 +24,7 @@ const texts = {
     verdict_preserving: 'Dependency-preserving',
     verdict_not_preserving: 'Not dependency-preserving',
     verdict_waiting: 'Analysing…',
-    busy: (seconds) => `Analysing… ${seconds} s (editing the text starts over)`,
+    busy: (seconds) => `Analysing… ${tenths('en', seconds)} s (editing the text starts over)`,
     analysed_in: (ms) => `Analysed in ${ms} ms.`,
     out_of_memory: 'The input is too large: the browser ran out of memory.',
     failed: (message) => `The analysis failed: ${message}`,
@@ -84,7 +89,7 @@ const texts = {
     verdict_preserving: 'függőségőrző',
     verdict_not_preserving: 'nem függőségőrző',
     verdict_waiting: 'Elemzés…',
-    busy: (seconds) => `Elemzés… ${seconds} mp (a szöveg átírása újrakezdi)`,
+    busy: (seconds) => `Elemzés… ${tenths('hu', seconds)} mp (a szöveg átírása újrakezdi)`,
     analysed_in: (ms) => `Elemzési idő: ${ms} ms.`,
     out_of_memory: 'Túl nagy a bemenet: elfogyott a böngésző memóriája.',
     failed: (message) => `Az elemzés nem sikerült: ${message}`,

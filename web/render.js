@@ -72,6 +72,7 @@ function render_steps(steps) {
 
 // Two rows that agree exactly on the reached attributes: row 1 all 0, row 2
 // 0 on the reached attributes and 1 on every other attribute of the input.
+// The reached columns come first, in the order the core lists them.
 function render_counterexample(dependency, attributes) {
   const reached = new Set(dependency.reached);
   const table = element('table', { class: 'counterexample' });
@@ -83,8 +84,8 @@ function render_counterexample(dependency, attributes) {
     rows[1].append(element('td', { class: class_name }, is_reached ? '0' : '1'));
   };
   if (attributes.names !== null) {
-    const ordered = [...attributes.names.filter((a) => reached.has(a)), ...attributes.names.filter((a) => !reached.has(a))];
-    for (const name of ordered) add_column(format_name(name), reached.has(name), reached.has(name) ? 'reached' : 'other');
+    for (const name of dependency.reached) add_column(format_name(name), true, 'reached');
+    for (const name of attributes.names.filter((a) => !reached.has(a))) add_column(format_name(name), false, 'other');
   } else {
     add_column(text('all_reached', reached.size), true, 'reached');
     add_column(text('all_others', attributes.count - reached.size), false, 'other');

@@ -1,0 +1,247 @@
+// The page in headless Chromium: what it shows for the shipped example, for
+// edits, for opened files, in Hungarian, on a phone's width, by keyboard.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  native_gen,
+  open_file,
+  open_page,
+  root,
+  screenshot,
+  shown_dependencies,
+  start_session,
+  type_text,
+  verdict_of,
+} from './harness.js';
+
+let session;
+before(async () => {
+  session = await start_session();
+});
+after(async () => {
+  await session?.close();
+});
+
+function text_of(page, selector) {
+  return page.$eval(selector, (node) => node.textContent.trim());
+}
+
+// Waits until the page shows the analysis of the opened file `file`.
+async function open_and_wait(page, file) {
+  await open_file(page, file);
+  await page.waitForFunction(
+    (name) =>
+      document.getElementById('file-note').textContent.includes(name) &&
+      document.getElementById('verdict').hasAttribute('data-verdict'),
+    { timeout: 60000 },
+    path.basename(file),
+  );
+}
+
+function write_scratch(name, bytes) {
+  const file = path.join(session.scratch, name);
+  fs.writeFileSync(file, bytes);
+  return file;
+}
+
+describe('the shipped example', () => {
+  test('is loaded, not preserving, with both dependencies lost and explained', async () => {
+    const page = await open_page(session);
+    const example = fs.readFileSync(path.join(root, 'examples/not-preserving.txt'), 'utf8');
+    assert.equal(await page.$eval('#input', (node) => node.value), example);
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.equal(await text_of(page, '#verdict'), 'Not dependency-preserving');
+    assert.deepEqual(await shown_dependencies(page), [
+      { text: 'Varos, Utca → Iranyitoszam', status: 'lost' },
+      { text: 'Iranyitoszam → Varos', status: 'lost' },
+    ]);
+    const first = await page.$('#dependencies > li');
+    assert.equal(await first.$eval('.missing', (node) => node.textContent), '{Iranyitoszam}');
+    assert.equal(await first.$eval('.reached', (node) => node.textContent), '{Utca, Varos}');
+    // The counterexample: reached columns first, 0 in both rows; 0 then 1 elsewhere.
+    const table = await first.$$eval('table.counterexample tr', (rows) =>
+      rows.map((row) => [...row.children].map((cell) => cell.textContent)),
+    );
+    assert.deepEqual(table, [
+      ['', 'Utca', 'Varos', 'Iranyitoszam'],
+      ['row 1', '0', '0', '0'],
+      ['row 2', '0', '0', '1'],
+    ]);
+    assert.deepEqual(
+      await page.$$eval('#schemas li', (items) => items.map((item) => item.textContent)),
+      ['R1 = {Varos, Utca}', 'R2 = {Utca, Iranyitoszam}'],
+    );
+    assert.deepEqual(page.problems, []);
+    await screenshot(page, 'example-wide');
+    // The picture for the README: what fits on one screen.
+    await page.setViewport({ width: 1100, height: 820 });
+    await screenshot(page, 'web-page', { full_page: false });
+    await page.close();
+  });
+});
+
+describe('editing', () => {
+  test('typing an edit changes the verdict, and derived steps are shown', async () => {
+    const page = await open_page(session);
+    assert.equal(await verdict_of(page), 'not preserving');
+    await type_text(page, 'A,B\nB,C\n\nA->B\nB->C\nA->C\n');
+    assert.equal(await page.$eval('#verdict', (node) => node.dataset.verdict), undefined);
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await text_of(page, '#verdict'), 'Dependency-preserving');
+    assert.deepEqual(await shown_dependencies(page), [
+      { text: 'A → B', status: 'local' },
+      { text: 'B → C', status: 'local' },
+      { text: 'A → C', status: 'derived' },
+    ]);
+    const steps = await page.$$eval('#dependencies > li[data-status="derived"] .steps li', (items) =>
+      items.map((item) => item.textContent),
+    );
+    assert.deepEqual(steps, ['R1: from {A} gains {B}', 'R2: from {B} gains {C}']);
+    await page.$eval('#dependencies > li[data-status="derived"] details', (node) => {
+      node.open = true;
+    });
+    await screenshot(page, 'derived-steps');
+
+    // One more line: D lies in no sub-schema, so D -> A is lost.
+    await page.keyboard.type('D->A\n');
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('the repair button adds the suggested sub-schemas and the verdict turns preserving', async () => {
+    const page = await open_page(session);
+    await type_text(page, 'A,B\nC,D\n\nA->C\nB,C->D\nD->A\n');
+    assert.equal(await verdict_of(page), 'not preserving');
+    const repair = await page.$$eval('#repair li', (items) => items.map((item) => item.textContent));
+    assert.ok(repair.length > 0);
+    await page.click('#apply-repair');
+    assert.equal(await verdict_of(page), 'preserving');
+    const text = await page.$eval('#input', (node) => node.value);
+    // The new sub-schemas sit in the decomposition, before its empty line.
+    const decomposition = text.split('\n\n')[0].split('\n');
+    assert.equal(decomposition.length, 2 + repair.length);
+    assert.equal(await page.$eval('#repair-section', (node) => node.hidden), true);
+    await screenshot(page, 'repaired');
+    await page.close();
+  });
+
+  test('an edit during a long run cancels it: the shown verdict is that of the new text', async () => {
+    const big = path.join(session.scratch, 'big.txt');
+    execFileSync(native_gen, ['synth3nf', '100000', '3000', '7', big], { stdio: 'ignore' });
+    const page = await open_page(session);
+    await open_file(page, big);
+    await page.waitForSelector('body.stale');
+    await screenshot(page, 'busy');
+    await type_text(page, 'A\nB\n\nA->B\n');
+    assert.equal(await verdict_of(page, 60000), 'not preserving');
+    assert.deepEqual(await shown_dependencies(page), [{ text: 'A → B', status: 'lost' }]);
+    assert.equal(await text_of(page, '#file-note'), '');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('files', () => {
+  test('a code page 1250 file shows its names decoded; CR LF and 0x1A read as the tool reads them', async () => {
+    const page = await open_page(session);
+    const name = Buffer.from([0xe1, 0x72, 0x76, 0xed, 0x7a, 0x74, 0xfb, 0x72, 0xf5]); // árvíztűrő
+    const bytes = Buffer.concat([
+      Buffer.from('A,'),
+      name,
+      Buffer.from('\r\nA,B\r\n\r\n'),
+      name,
+      Buffer.from('->A\r\nA->B\r\n'),
+      name,
+      Buffer.from('->B\r\n\x1ajunk\r\n'),
+    ]);
+    await open_and_wait(page, write_scratch('cp1250.txt', bytes));
+    assert.equal(
+      await page.$eval('#input', (node) => node.value),
+      'A,árvíztűrő\nA,B\n\nárvíztűrő->A\nA->B\nárvíztűrő->B\n',
+    );
+    assert.match(await text_of(page, '#file-note'), /cp1250\.txt \(CP1250\)/);
+    assert.deepEqual(
+      await page.$$eval('#schemas li', (items) => items.map((item) => item.textContent)),
+      ['R1 = {A, árvíztűrő}', 'R2 = {A, B}'],
+    );
+    assert.deepEqual(await shown_dependencies(page), [
+      { text: 'árvíztűrő → A', status: 'local' },
+      { text: 'A → B', status: 'local' },
+      { text: 'árvíztűrő → B', status: 'derived' },
+    ]);
+    await screenshot(page, 'cp1250-file');
+
+    const utf8 = Buffer.from('Név,Kód\n\nNév->Kód\n', 'utf8');
+    await open_and_wait(page, write_scratch('utf8.txt', utf8));
+    assert.match(await text_of(page, '#file-note'), /utf8\.txt \(UTF-8\)/);
+    assert.deepEqual(await shown_dependencies(page), [{ text: 'Név → Kód', status: 'local' }]);
+    await page.close();
+  });
+});
+
+describe('languages and layout', () => {
+  test('a Hungarian browser gets Hungarian texts, and the switch changes them', async () => {
+    const page = await open_page(session, { languages: ['hu-HU', 'hu', 'en'] });
+    assert.equal(await page.$eval('html', (node) => node.lang), 'hu');
+    assert.equal(await page.$eval('#language', (node) => node.value), 'hu');
+    assert.equal(await text_of(page, '#verdict'), 'nem függőségőrző');
+    assert.equal(await text_of(page, '#input-heading'), 'Bemenet');
+    assert.equal(await text_of(page, '#download'), 'Eredmény letöltése');
+    assert.equal(await text_of(page, '#dependencies .badge'), 'elveszett');
+    assert.equal(await page.$eval('label[for="input"]', (node) => node.textContent), 'Felbontás és függőségek');
+    await screenshot(page, 'hungarian');
+
+    await page.select('#language', 'en');
+    assert.equal(await text_of(page, '#verdict'), 'Not dependency-preserving');
+    assert.equal(await text_of(page, '#input-heading'), 'Input');
+    assert.equal(await page.$eval('html', (node) => node.lang), 'en');
+    await page.close();
+  });
+
+  test('on a phone-wide screen nothing runs off to the side', async () => {
+    const page = await open_page(session, { viewport: { width: 360, height: 740, isMobile: true, hasTouch: true } });
+    const widths = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      screen: window.innerWidth,
+      input: document.getElementById('input').getBoundingClientRect().right,
+      verdict: document.getElementById('verdict').getBoundingClientRect().right,
+    }));
+    assert.ok(widths.page <= widths.screen, JSON.stringify(widths));
+    assert.ok(widths.input <= widths.screen && widths.verdict <= widths.screen, JSON.stringify(widths));
+    // One column: the result comes below the editor.
+    const editor = await page.$eval('.editor', (node) => node.getBoundingClientRect().bottom);
+    const result = await page.$eval('.result', (node) => node.getBoundingClientRect().top);
+    assert.ok(result >= editor);
+    await screenshot(page, 'phone');
+    await page.close();
+  });
+
+  test('every control has a name, and the keyboard reaches and works them', async () => {
+    const page = await open_page(session);
+    const snapshot = await page.accessibility.snapshot();
+    const controls = [];
+    const walk = (node) => {
+      if (['textbox', 'button', 'combobox', 'radio'].includes(node.role)) controls.push(node);
+      for (const child of node.children ?? []) walk(child);
+    };
+    walk(snapshot);
+    assert.ok(controls.length >= 8, JSON.stringify(controls));
+    for (const control of controls) assert.ok(control.name?.trim(), JSON.stringify(control));
+
+    // From the text area, Tab reaches "Open file" and then "Load the example".
+    await type_text(page, 'A\n\nA->A\n');
+    assert.equal(await verdict_of(page), 'preserving');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'open-file');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'load-example');
+    await page.keyboard.press('Enter');
+    assert.equal(await verdict_of(page), 'not preserving');
+    await page.close();
+  });
+});

@@ -1,0 +1,68 @@
+// The page's .wasm under node, without a browser: for the same bytes it
+// gives the document of the native fdpreserve-explain --json and the result
+// file of the native fdpreserve.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { generate_input } from './generate_inputs.js';
+import { native_tool, root, web_dir } from './harness.js';
+
+const native_explain = process.env.FDPRESERVE_EXPLAIN_EXE ?? path.join(path.dirname(native_tool), 'fdpreserve-explain');
+
+let core;
+let scratch;
+before(async () => {
+  const { default: create } = await import(path.join(web_dir, 'fdpreserve.js'));
+  core = await create({ wasmBinary: fs.readFileSync(path.join(web_dir, 'fdpreserve.wasm')) });
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'fdpreserve-wasm-'));
+});
+after(() => {
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+function inputs() {
+  const files = fs
+    .readdirSync(path.join(root, 'examples'))
+    .filter((name) => name.endsWith('.txt'))
+    .map((name) => path.join(root, 'examples', name));
+  for (let seed = 1; seed <= 60; ++seed) {
+    const file = path.join(scratch, `generated-${seed}.txt`);
+    fs.writeFileSync(file, generate_input(seed));
+    files.push(file);
+  }
+  return files;
+}
+
+test('analyse() gives the document of fdpreserve-explain --json', () => {
+  for (const file of inputs()) {
+    const run = spawnSync(native_explain, ['--json', file]);
+    assert.ok(run.status === 0 || run.status === 1, `${file}: exit ${run.status} ${run.stderr}`);
+    assert.equal(core.analyse(fs.readFileSync(file)), run.stdout.toString('utf8'), file);
+  }
+});
+
+test('result_file() gives the bytes of fdpreserve, with LF or CR LF', () => {
+  for (const file of inputs()) {
+    const output = path.join(scratch, 'result.txt');
+    const run = spawnSync(native_tool, [file, output]);
+    assert.equal(run.status, 0, file);
+    const expected = fs.readFileSync(output);
+    core.analyse(fs.readFileSync(file));
+    assert.ok(Buffer.from(core.result_file(false)).equals(expected), file);
+    const crlf = Buffer.from(expected.toString('latin1').replaceAll('\n', '\r\n'), 'latin1');
+    assert.ok(Buffer.from(core.result_file(true)).equals(crlf), file);
+  }
+});
+
+test('display_text() is the read text decoded: CR LF as LF, nothing after 0x1A', () => {
+  const cases = [
+    [Buffer.from([0x41, 0x2c, 0xe1, 0x0d, 0x0a, 0x1a, 0x42]), 'A,á\n'],
+    [Buffer.from('Ő\r\n\r\nA->Ő', 'utf8'), 'Ő\n\nA->Ő'],
+    [Buffer.from('A\rB\n', 'latin1'), 'A\rB\n'],
+  ];
+  for (const [bytes, shown] of cases) assert.equal(core.display_text(bytes), shown);
+});
