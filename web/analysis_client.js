@@ -1,35 +1,48 @@
-// The page's side of the worker: one analysis at a time. A new analysis
-// while one runs terminates that worker and starts a fresh one, so that an
-// edit always cancels a long run; the requests of the cancelled run are
-// answered with {cancelled: true}.
+// The page's side of the worker. Analysing and explaining are runs: a new
+// run while one is under way terminates that worker and starts a fresh one,
+// so that an edit always cancels a long run; the requests of the cancelled
+// worker are answered with {cancelled: true}. A worker that ran out of
+// memory is replaced before the next run too, since the memory it held
+// is not all given back.
 
 export class AnalysisClient {
   constructor() {
     this.worker = null;
     this.next_id = 1;
-    this.pending = new Map(); // id -> {resolve, type}
-    this.running = false; // an analysis is under way in the worker
+    this.pending = new Map(); // id -> resolve
+    this.running = false; // a run is under way in the worker
+    this.spent = false; // the worker ran out of memory
   }
 
-  // Resolves to the worker's 'analysed' or 'error' message, or to
-  // {cancelled: true} when a later analysis replaced this one.
+  // Resolves to the worker's 'verdict' or 'error' message, or to
+  // {cancelled: true} when a later run replaced this one.
   analyse(bytes, display) {
-    if (this.running) this.restart();
-    this.running = true;
-    return this.request({ type: 'analyse', bytes, display }, [bytes.buffer]).then((answer) => {
-      if (!answer.cancelled) this.running = false;
-      return answer;
-    });
+    if (this.running || this.spent) this.restart();
+    return this.run({ type: 'analyse', bytes, display }, [bytes.buffer]);
   }
 
-  // The dependencies [start, start + count) of the last analysis.
+  // Explains the input analysed last: 'explained' or 'error'.
+  explain() {
+    if (this.running) this.restart();
+    return this.run({ type: 'explain' });
+  }
+
+  // The dependencies [start, start + count) of the explanation.
   page(start, count) {
     return this.request({ type: 'page', start, count });
   }
 
-  // The result file's bytes of the last analysis.
+  // The result file's bytes of the input analysed last.
   result(crlf) {
     return this.request({ type: 'result', crlf });
+  }
+
+  async run(message, transfer = []) {
+    this.running = true;
+    const answer = await this.request(message, transfer);
+    if (!answer.cancelled) this.running = false;
+    if (answer.reason === 'memory') this.spent = true;
+    return answer;
   }
 
   request(message, transfer = []) {
@@ -47,7 +60,7 @@ export class AnalysisClient {
       this.worker.onmessage = (event) => this.answer(event.data.id, event.data);
       this.worker.onerror = (event) => {
         event.preventDefault();
-        this.fail_all({ type: 'error', reason: 'start', message: event.message || 'worker error' });
+        this.end_worker({ type: 'error', reason: 'start', message: event.message || 'worker error' });
       };
     }
     return this.worker;
@@ -60,17 +73,19 @@ export class AnalysisClient {
     resolve(message);
   }
 
-  fail_all(message) {
+  // Terminates the worker; every open request gets `message`.
+  end_worker(message) {
     for (const [id, resolve] of this.pending) {
       this.pending.delete(id);
       resolve({ ...message, id });
     }
     this.running = false;
+    this.spent = false;
     if (this.worker !== null) this.worker.terminate();
     this.worker = null;
   }
 
   restart() {
-    this.fail_all({ cancelled: true });
+    this.end_worker({ cancelled: true });
   }
 }

@@ -1,9 +1,11 @@
 // The page: the text area and the file it may come from, the analysis in a
-// worker as the user types, the result shown, the result file downloaded.
+// worker as the user types, the verdict and its explanation shown, the
+// result file downloaded.
 //
-// #verdict carries data-verdict="preserving" or "not preserving" exactly
-// while the shown analysis is that of the current text; tests and tools wait
-// for it.
+// For tests and tools: #verdict carries data-verdict="preserving" or
+// "not preserving" exactly while what the page shows is the finished
+// analysis of the current text, and then data-verdict-ms (the worker's time
+// for the verdict) and, once explained, data-explanation-ms.
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
@@ -11,6 +13,10 @@ import { format_dependency, render_dependency, render_repair, render_schemas } f
 
 const typing_pause_ms = 250;
 const page_size = 200;
+// Inputs up to this many dependencies are explained at once; larger ones
+// show their verdict and explain on request (a million dependencies take
+// minutes).
+const explain_at_once = 20000;
 
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -28,6 +34,7 @@ const ui = {
   apply_repair: $('apply-repair'),
   schemas: $('schemas'),
   counts: $('counts'),
+  explain: $('explain'),
   dependencies: $('dependencies'),
   more: $('more'),
   language: $('language'),
@@ -38,11 +45,12 @@ const client = new AnalysisClient();
 // Where the analysed bytes come from: the text area as UTF-8, or an opened
 // file's own bytes until the text is edited.
 let source = { file: null };
-// Counts analyses; an answer for an older one is dropped.
+// Counts runs; an answer for an older one is dropped.
 let generation = 0;
-// The shown analysis: {summary, shown, elapsed_ms}, or null.
+// The shown analysis, or null:
+//   {verdict: the worker's 'verdict' message, or an 'error' one,
+//    explanation: null, 'running', or the 'explained' or 'error' message}
 let shown = null;
-let failure = null;
 let debounce = null;
 let busy_timer = null;
 
@@ -51,128 +59,179 @@ function current_bytes() {
   return new TextEncoder().encode(ui.input.value);
 }
 
-// The shown analysis no longer belongs to the text: drop the verdict
-// attribute and everything that acts on the analysis.
+// What is shown no longer belongs to the text: drop the verdict attribute
+// and everything that acts on the analysis.
 function mark_stale() {
   generation += 1;
-  ui.verdict.removeAttribute('data-verdict');
+  for (const name of ['verdict', 'verdictMs', 'explanationMs']) delete ui.verdict.dataset[name];
   ui.verdict.setAttribute('aria-busy', 'true');
   document.body.classList.add('stale');
   ui.download.disabled = true;
   ui.apply_repair.disabled = true;
   ui.more.disabled = true;
+  ui.explain.disabled = true;
 }
 
-function show_busy(started) {
+function start_busy_timer() {
   clearInterval(busy_timer);
-  const tick = () => {
-    ui.status_line.textContent = text('busy', (performance.now() - started) / 1000);
-  };
+  const started = performance.now();
   // Short runs end before the first tick: the text does not flicker.
-  busy_timer = setInterval(tick, 500);
-  if (shown === null) ui.verdict.textContent = text('verdict_waiting');
+  busy_timer = setInterval(() => {
+    ui.status_line.textContent = text('busy', (performance.now() - started) / 1000);
+  }, 500);
+}
+
+function stop_busy_timer() {
+  clearInterval(busy_timer);
+  busy_timer = null;
 }
 
 async function analyse({ display = false } = {}) {
   clearTimeout(debounce);
   mark_stale();
   const mine = generation;
-  const started = performance.now();
-  show_busy(started);
+  start_busy_timer();
+  if (shown === null) ui.verdict.textContent = text('verdict_waiting');
   const answer = await client.analyse(current_bytes(), display);
   if (answer.cancelled || mine !== generation) return;
-  clearInterval(busy_timer);
-  if (answer.type === 'error') {
-    shown = null;
-    failure = answer;
+  if (answer.type === 'verdict' && answer.text !== null) ui.input.value = answer.text;
+  shown = { verdict: answer, explanation: null };
+  if (answer.type === 'verdict' && answer.dependency_count <= explain_at_once) {
+    render(false);
+    await explain(mine);
   } else {
-    failure = null;
-    if (answer.text !== null) ui.input.value = answer.text;
-    shown = { summary: answer.summary, dependencies: answer.dependencies, elapsed_ms: answer.elapsed_ms };
+    stop_busy_timer();
+    render(true);
   }
-  render();
 }
 
-// Shows the kept analysis; `current` when it is that of the current text
-// (a language switch during a run shows the old one again, still stale).
-function render(current = true) {
-  if (current) {
+async function explain(mine) {
+  shown.explanation = 'running';
+  render_explanation(false);
+  start_busy_timer();
+  const answer = await client.explain();
+  if (answer.cancelled || mine !== generation) return;
+  stop_busy_timer();
+  shown.explanation = answer;
+  render(true);
+}
+
+async function explain_on_request() {
+  const mine = generation;
+  await explain(mine);
+}
+
+// Shows the kept analysis; `done` when it is the finished analysis of the
+// current text (a language switch during a run shows the old one again).
+function render(done) {
+  if (done) {
     document.body.classList.remove('stale');
     ui.verdict.setAttribute('aria-busy', 'false');
   }
-  if (failure !== null) {
-    ui.verdict.className = 'verdict failed';
-    ui.verdict.textContent =
-      failure.reason === 'memory'
-        ? text('out_of_memory')
-        : failure.reason === 'start'
-          ? text('start_failed')
-          : text('failed', failure.message);
-    ui.status_line.textContent = '';
-    ui.first_lost.hidden = true;
-    ui.repair_section.hidden = true;
-    ui.more.hidden = true;
-    ui.counts.textContent = '';
-    ui.schemas.replaceChildren();
-    ui.dependencies.replaceChildren();
+  if (shown === null) return;
+  const answer = shown.verdict;
+  if (answer.type === 'error') {
+    render_failure(answer);
     return;
   }
-  if (shown === null) return;
-  const summary = shown.summary;
-  const preserving = summary.verdict === 'preserving';
+  const preserving = answer.document.verdict === 'preserving';
   ui.verdict.className = `verdict ${preserving ? 'yes' : 'no'}`;
   ui.verdict.textContent = text(preserving ? 'verdict_preserving' : 'verdict_not_preserving');
-  if (current) ui.status_line.textContent = text('analysed_in', Math.round(shown.elapsed_ms));
+  if (done) ui.status_line.textContent = text('analysed_in', Math.round(answer.elapsed_ms));
   render_file_note();
-  const lost = summary.first_lost;
+  render_schemas(ui.schemas, answer.document.schemas, answer.document.schema_count);
+  render_explanation(done);
+  if (!done) return;
+  ui.download.disabled = false;
+  ui.verdict.dataset.verdictMs = String(answer.elapsed_ms);
+  if (shown.explanation?.type === 'explained') ui.verdict.dataset.explanationMs = String(shown.explanation.elapsed_ms);
+  // Set last: the analysis of the current text is shown whole.
+  ui.verdict.dataset.verdict = answer.document.verdict;
+}
+
+function render_failure(answer) {
+  ui.verdict.className = 'verdict failed';
+  ui.verdict.textContent =
+    answer.reason === 'memory'
+      ? text('out_of_memory')
+      : answer.reason === 'start'
+        ? text('start_failed')
+        : text('failed', answer.message);
+  ui.status_line.textContent = '';
+  ui.first_lost.hidden = true;
+  ui.repair_section.hidden = true;
+  ui.more.hidden = true;
+  ui.explain.hidden = true;
+  ui.counts.textContent = '';
+  ui.schemas.replaceChildren();
+  ui.dependencies.replaceChildren();
+}
+
+function render_explanation(done) {
+  const explanation = shown.explanation;
+  const count = shown.verdict.dependency_count;
+  ui.first_lost.hidden = true;
+  ui.repair_section.hidden = true;
+  ui.more.hidden = true;
+  ui.explain.hidden = true;
+  if (explanation === null || explanation === 'running') {
+    ui.dependencies.replaceChildren();
+    const waiting = explanation === 'running' || count <= explain_at_once;
+    ui.counts.textContent = waiting ? text('explaining', count) : text('explain_large', count);
+    ui.explain.hidden = waiting;
+    ui.explain.disabled = !done;
+    return;
+  }
+  if (explanation.type === 'error') {
+    ui.dependencies.replaceChildren();
+    ui.counts.textContent = explanation.reason === 'memory' ? text('explain_out_of_memory') : text('failed', explanation.message);
+    return;
+  }
+  const summary = explanation.summary;
+  const counts = { total: count, ...summary };
+  ui.counts.textContent = count === 0 ? text('no_dependencies') : text('counts', counts);
+  const attributes = { count: summary.attribute_count, names: summary.attributes };
+  ui.dependencies.replaceChildren(
+    ...explanation.dependencies.map((dependency) => render_dependency(dependency, attributes)),
+  );
+  render_more(done);
+
+  const lost = explanation.first_lost;
   ui.first_lost.hidden = lost === null;
   if (lost !== null) {
     ui.first_lost.textContent = `${text('first_lost')} (${text('line', lost.line)}): ${format_dependency(lost)}`;
   }
-
-  render_schemas(ui.schemas, summary.schemas, summary.schema_count);
-  ui.counts.textContent = summary.counts.total === 0 ? text('no_dependencies') : text('counts', summary.counts);
-  ui.dependencies.replaceChildren(
-    ...shown.dependencies.map((dependency) => render_dependency(dependency, summary.attributes)),
-  );
-  render_more(current);
-
-  ui.repair_section.hidden = summary.repair.length === 0;
-  render_repair(ui.repair, summary.repair);
-  if (!current) return;
-  ui.apply_repair.disabled = false;
-  ui.download.disabled = false;
-  // Set last: the analysis of the current text is shown whole.
-  ui.verdict.dataset.verdict = summary.verdict;
+  ui.repair_section.hidden = explanation.repair.length === 0;
+  render_repair(ui.repair, explanation.repair);
+  ui.apply_repair.disabled = !done;
 }
 
 function render_file_note() {
-  if (source.file === null || shown === null) {
+  if (source.file === null || shown === null || shown.verdict.type !== 'verdict') {
     ui.file_note.textContent = '';
     return;
   }
-  const encoding = shown.summary.encoding === 'cp1250' ? 'CP1250' : 'UTF-8';
+  const encoding = shown.verdict.document.encoding === 'cp1250' ? 'CP1250' : 'UTF-8';
   ui.file_note.textContent = text('opened_file', source.file.name, encoding);
 }
 
-function render_more(current = true) {
-  const left = shown.summary.counts.total - shown.dependencies.length;
+function render_more(done) {
+  const left = shown.verdict.dependency_count - shown.explanation.dependencies.length;
   ui.more.hidden = left <= 0;
-  ui.more.disabled = !current;
+  ui.more.disabled = !done;
   ui.more.textContent = text('show_more', Math.min(left, page_size));
 }
 
 async function show_more() {
   const mine = generation;
-  const start = shown.dependencies.length;
+  const explanation = shown.explanation;
   ui.more.disabled = true;
-  const answer = await client.page(start, page_size);
+  const answer = await client.page(explanation.dependencies.length, page_size);
   if (mine !== generation || answer.type !== 'page') return;
-  shown.dependencies.push(...answer.dependencies);
-  ui.dependencies.append(
-    ...answer.dependencies.map((dependency) => render_dependency(dependency, shown.summary.attributes)),
-  );
-  render_more();
+  explanation.dependencies.push(...answer.dependencies);
+  const attributes = { count: explanation.summary.attribute_count, names: explanation.summary.attributes };
+  ui.dependencies.append(...answer.dependencies.map((dependency) => render_dependency(dependency, attributes)));
+  render_more(true);
 }
 
 async function download() {
@@ -193,10 +252,11 @@ async function download() {
 // The suggested sub-schemas go into the decomposition: just before the empty
 // line that ends it, which is the line before the first dependency.
 function apply_repair() {
-  if (shown === null || shown.summary.repair.length === 0 || shown.dependencies.length === 0) return;
+  const explanation = shown?.explanation;
+  if (explanation?.type !== 'explained' || explanation.repair.length === 0) return;
+  const first_line = explanation.dependencies[0].line;
   const lines = ui.input.value.split('\n');
-  const before = Math.max(0, shown.dependencies[0].line - 2);
-  lines.splice(before, 0, ...shown.summary.repair.map((schema) => schema.join(', ')));
+  lines.splice(Math.max(0, first_line - 2), 0, ...explanation.repair.map((schema) => schema.join(', ')));
   ui.input.value = lines.join('\n');
   source = { file: null };
   analyse();
@@ -222,7 +282,7 @@ function edited() {
 function switch_language(chosen) {
   set_language(chosen);
   ui.language.value = language();
-  if (shown !== null || failure !== null) render(ui.verdict.dataset.verdict !== undefined);
+  render(ui.verdict.dataset.verdict !== undefined);
 }
 
 function start() {
@@ -237,6 +297,7 @@ function start() {
   ui.download.addEventListener('click', download);
   ui.apply_repair.addEventListener('click', apply_repair);
   ui.more.addEventListener('click', show_more);
+  ui.explain.addEventListener('click', explain_on_request);
   ui.language.addEventListener('change', () => switch_language(ui.language.value));
   switch_language(preferred_language(navigator.languages ?? [navigator.language]));
   document.getElementById('startup-notice').remove();

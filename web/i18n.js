@@ -41,6 +41,11 @@ const texts = {
     no_schemas: 'No sub-schemas.',
     dependencies_heading: 'Dependencies',
     no_dependencies: 'No dependencies.',
+    explaining: (n) => `Explaining the ${n} dependencies…`,
+    explain_large: (n) =>
+      `${n} dependencies: explaining each of them takes long for a file this large, and the verdict above does not need it.`,
+    explain: 'Explain every dependency',
+    explain_out_of_memory: 'The explanation does not fit in the browser’s memory; the verdict and the result file do.',
     counts: (c) =>
       `${c.total} in all: ${c.trivial} trivial, ${c.local} within one sub-schema, ${c.derived} derived, ${c.lost} lost.`,
     show_more: (n) => `Show ${n} more`,
@@ -106,6 +111,11 @@ const texts = {
     no_schemas: 'Nincs részséma.',
     dependencies_heading: 'Függőségek',
     no_dependencies: 'Nincs függőség.',
+    explaining: (n) => `A(z) ${n} függőség magyarázata készül…`,
+    explain_large: (n) =>
+      `${n} függőség: ekkora fájlnál sokáig tart mindegyiket megmagyarázni, a fenti döntéshez nincs rá szükség.`,
+    explain: 'Minden függőség magyarázata',
+    explain_out_of_memory: 'A magyarázat nem fér el a böngésző memóriájában; a döntés és az eredményfájl igen.',
     counts: (c) =>
       `Összesen ${c.total}: ${c.trivial} triviális, ${c.local} egy részsémán belüli, ${c.derived} származtatott, ${c.lost} elveszett.`,
     show_more: (n) => `Még ${n} megjelenítése`,

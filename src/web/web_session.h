@@ -1,22 +1,46 @@
 // What the page asks of the core, one input at a time: read the bytes of a
-// text or of a file as fdpreserve reads its input file, analyse them, and give
-// the result file of the input analysed last.
+// text or of a file as fdpreserve reads its input file, decide the verdict,
+// explain it on request, and give the result file of the input read last.
+//
+// The explanation of a large input is large (fdpreserve-explain --json
+// writes about a kilobyte per derived dependency), so the page never gets it
+// whole: it gets the document of fdpreserve-explain --json cut down to the
+// dependencies it shows, from the same writer.
 #ifndef FDPRESERVE_WEB_WEB_SESSION_H_
 #define FDPRESERVE_WEB_WEB_SESSION_H_
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
+#include "analysis/explanation.h"
+#include "cli/text_encoding.h"
 #include "model/interned.h"
 
 class WebSession {
  public:
   // Reads `bytes` as fdpreserve-explain reads its input file (CR LF, a byte
-  // 0x1A, names in UTF-8 or code page 1250) and returns the document that
-  // fdpreserve-explain --json prints; keeps the input for result_file.
+  // 0x1A, names in UTF-8 or code page 1250) and decides the verdict. Returns
+  // fdpreserve-explain's JSON document without any dependency: the verdict,
+  // the encoding and the sub-schemas. Drops the last explanation.
   std::string analyse(std::string bytes);
 
+  std::size_t dependency_count() const { return input_.dependency_count(); }
+
+  // Explains the input read last. Returns
+  //   {"trivial": N, "local": N, "derived": N, "lost": N,
+  //    "first_lost": 0-based index or null,
+  //    "attribute_count": N, "attributes": [every name] or null (above 16)}
+  // with every name decoded as in the document.
+  std::string explain();
+
+  // fdpreserve-explain's JSON document with only the dependencies
+  // [start, start + count) of the explanation (fewer at the end); "first_lost"
+  // counts within them. Requires explain().
+  std::string explanation_page(std::size_t start, std::size_t count) const;
+
   // The bytes that fdpreserve writes into its result file for the input
-  // analysed last: LF line ends, or CR LF when `crlf`.
+  // read last: LF line ends, or CR LF when `crlf`.
   std::string result_file(bool crlf) const;
 
   // The text of `bytes` as the reader sees it (CR LF as LF, nothing from a
@@ -25,7 +49,9 @@ class WebSession {
 
  private:
   InternedInput input_;
+  NameEncoding encoding_ = NameEncoding::utf8;
   bool verdict_ = true;
+  std::optional<Explanation> explanation_;
 };
 
 #endif  // FDPRESERVE_WEB_WEB_SESSION_H_

@@ -65,9 +65,10 @@ std::string explain_document(std::string bytes) {
   return document;
 }
 
-// The page gets the explain tool's document, names decoded from the
-// encoding the whole text is in.
-TEST(WebSession, AnalysisIsTheExplainDocument) {
+// All the explanation in one page is the explain tool's document, names
+// decoded from the encoding the whole text is in; analyse() gives the same
+// document without dependencies.
+TEST(WebSession, ExplanationIsTheExplainDocument) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -79,17 +80,71 @@ TEST(WebSession, AnalysisIsTheExplainDocument) {
        "\"\xC3\xA1rv\xC3\xADz\""},
       {"code page 1250 names", "A,\xE1rv\xEDz\n\xE1rv\xEDz,B\n\nA->B\n", "cp1250",
        "\"\xC3\xA1rv\xC3\xADz\""},
-      {"CR LF and a lost dependency", "A,B\r\nB,C\r\n\r\nA->C\r\n", "utf-8",
-       "\"missing\": [\"C\"]"},
+      {"CR LF and a lost dependency", "A,B\r\nB,C\r\n\r\nA->B\r\nC->A\r\n", "utf-8",
+       "\"missing\": [\"A\"]"},
+      {"no dependencies", "A,B\n", "utf-8", "\"schemas\": [[\"A\",\"B\"]]"},
   };
   for (const Case& c : cases) {
     WebSession session;
-    std::string json = session.analyse(c.bytes);
-    EXPECT_EQ(json, explain_document(c.bytes)) << c.name;
-    EXPECT_NE(json.find(std::string("\"encoding\": \"") + c.encoding + "\""), std::string::npos)
-        << c.name << ": " << json;
-    EXPECT_NE(json.find(c.decoded), std::string::npos) << c.name << ": " << json;
+    std::string verdict_only = session.analyse(c.bytes);
+    session.explain();
+    std::string whole = session.explanation_page(0, session.dependency_count());
+    EXPECT_EQ(whole, explain_document(c.bytes)) << c.name;
+    EXPECT_NE(whole.find(std::string("\"encoding\": \"") + c.encoding + "\""), std::string::npos)
+        << c.name << ": " << whole;
+    EXPECT_NE(whole.find(c.decoded), std::string::npos) << c.name << ": " << whole;
+    // Without dependencies, the rest of the document is the same.
+    std::string head = whole.substr(0, whole.find("\"dependencies\""));
+    EXPECT_EQ(verdict_only.substr(0, head.size()), head) << c.name;
+    EXPECT_NE(verdict_only.find("\"dependencies\": []"), std::string::npos) << verdict_only;
   }
+}
+
+// A page holds its dependencies with their file lines; "first_lost" counts
+// within the page. The summary counts the statuses of all of them.
+TEST(WebSession, PagesAndSummary) {
+  WebSession session;
+  session.analyse("A,B\nB,C\n\nA->B\nA->A\nB->C\nA->C\nX->B\n");
+  EXPECT_EQ(session.dependency_count(), 5u);
+  EXPECT_EQ(session.explain(),
+            "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
+            "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"]}");
+  struct Case {
+    std::size_t start;
+    std::size_t count;
+    std::string lines;  // the "line" fields of the page, in order
+    const char* first_lost;
+  };
+  const Case cases[] = {
+      {0, 2, "4,5", "null"}, {2, 2, "6,7", "null"}, {3, 9, "7,8", "1"},
+      {4, 1, "8", "0"},      {5, 3, "", "null"},    {9, 1, "", "null"},
+  };
+  for (const Case& c : cases) {
+    std::string page = session.explanation_page(c.start, c.count);
+    std::string lines;
+    for (std::size_t at = page.find("\"line\": "); at != std::string::npos;
+         at = page.find("\"line\": ", at + 1)) {
+      if (!lines.empty()) lines += ',';
+      lines += page.substr(at + 8, page.find(',', at) - at - 8);
+    }
+    EXPECT_EQ(lines, c.lines) << c.start << "+" << c.count;
+    EXPECT_NE(page.find(std::string("\"first_lost\": ") + c.first_lost), std::string::npos)
+        << c.start << "+" << c.count << ": " << page;
+  }
+}
+
+TEST(WebSession, SummaryLeavesOutNamesOfLargeInputs) {
+  std::string text = "S\n\n";
+  for (int i = 0; i < 17; ++i) {
+    text += 'a';
+    text += std::to_string(i);
+    text += "->b\n";
+  }
+  WebSession session;
+  session.analyse(text);
+  std::string summary = session.explain();
+  EXPECT_NE(summary.find("\"attribute_count\": 19, \"attributes\": null"), std::string::npos)
+      << summary;
 }
 
 TEST(WebSession, DisplayTextIsTheReadTextInUtf8) {

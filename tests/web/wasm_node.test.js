@@ -37,12 +37,43 @@ function inputs() {
   return files;
 }
 
-test('analyse() gives the document of fdpreserve-explain --json', () => {
+test('explained whole, the document is that of fdpreserve-explain --json', () => {
   for (const file of inputs()) {
     const run = spawnSync(native_explain, ['--json', file]);
     assert.ok(run.status === 0 || run.status === 1, `${file}: exit ${run.status} ${run.stderr}`);
-    assert.equal(core.analyse(fs.readFileSync(file)), run.stdout.toString('utf8'), file);
+    const expected = run.stdout.toString('utf8');
+    const verdict_only = JSON.parse(core.analyse(fs.readFileSync(file)));
+    const summary = JSON.parse(core.explain());
+    const count = core.dependency_count();
+    assert.equal(core.explanation_page(0, count), expected, file);
+    // The verdict stage: the same document without dependencies.
+    const whole = JSON.parse(expected);
+    assert.deepEqual(
+      { ...verdict_only, repair_preserves: undefined },
+      { ...whole, dependencies: [], first_lost: null, repair: [], repair_preserves: undefined },
+      file,
+    );
+    // Pages of three put together are the whole list.
+    const pages = [];
+    for (let start = 0; start < count; start += 3) {
+      pages.push(...JSON.parse(core.explanation_page(start, 3)).dependencies);
+    }
+    assert.deepEqual(pages, whole.dependencies, file);
+    const counts = { trivial: 0, local: 0, derived: 0, lost: 0 };
+    for (const dependency of whole.dependencies) counts[dependency.status] += 1;
+    assert.deepEqual(
+      { trivial: summary.trivial, local: summary.local, derived: summary.derived, lost: summary.lost },
+      counts,
+      file,
+    );
+    assert.equal(summary.first_lost, whole.first_lost, file);
   }
+});
+
+test('an allocation that cannot succeed is reported as out of memory, not an abort', () => {
+  assert.equal(core.reports_out_of_memory(), true);
+  // The module goes on working afterwards.
+  assert.match(core.analyse(Buffer.from('A\n\nA->A\n')), /"verdict": "preserving"/);
 });
 
 test('result_file() gives the bytes of fdpreserve, with LF or CR LF', () => {
