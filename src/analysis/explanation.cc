@@ -11,6 +11,7 @@
 #include "analysis/preservation.h"
 #include "analysis/reach_search.h"
 #include "analysis/schema_index.h"
+#include "analysis/single_closures.h"
 
 // The statuses come from the same search as the verdict: the cover's open
 // members are searched first, and when all of them hold, every dependency
@@ -168,7 +169,13 @@ std::vector<std::vector<AttributeId>> repair_for(const IdLists& schemas,
 
 }  // namespace
 
-Explanation explain_preservation(const InternedInput& input) {
+const Derivation& Explanation::derivation_of(std::size_t d) const {
+  static const Derivation kNone;
+  std::uint32_t i = dependencies[d].derivation;
+  return i == kNoDerivation ? kNone : derivations[i];
+}
+
+Explanation explain_preservation(const InternedInput& input, bool derived_steps) {
   const std::size_t attribute_count = input.attribute_count();
   Explanation result;
   result.dependencies.resize(input.dependency_count());
@@ -195,25 +202,36 @@ Explanation explain_preservation(const InternedInput& input) {
   ReachSearch search(schemas, local, attribute_count);
   const Cover cover = build_cover(local, groups, search, attribute_count);
   search.enable_visits(cover.index);
-  const bool members_hold =
-      std::all_of(cover.open_members.begin(), cover.open_members.end(),
-                  [&](std::uint32_t g) { return search.holds(groups.lhs[g], groups.rhs[g]); });
+  // Every member is searched, even past a lost one: each that holds is
+  // learned, and the searches of single dependencies below then mostly end
+  // in the closure under what was learned.
+  bool members_hold = true;
+  for (std::uint32_t g : cover.open_members) {
+    if (!search.holds(groups.lhs[g], groups.rhs[g])) members_hold = false;
+  }
 
+  // What the search has learned answers most questions at once.
+  SingleClosures known_singles(search.known(), attribute_count);
   StepTracer tracer(schemas, cover.index, attribute_count);
   DependencyLists lost;
   for (std::uint32_t d : open) {
     DependencyExplanation& explained = result.dependencies[position[d]];
-    bool holds = members_hold || search.holds(all.lhs[d], all.rhs[d]);
+    bool holds = members_hold || search.covered_by_classes(all.lhs[d], all.rhs[d]) ||
+                 known_singles.cover(all.lhs[d], all.rhs[d]) ||
+                 search.holds(all.lhs[d], all.rhs[d]);
     explained.status = holds ? DependencyStatus::derived : DependencyStatus::lost;
+    if (holds && !derived_steps) continue;
+    explained.derivation = static_cast<std::uint32_t>(result.derivations.size());
+    Derivation& derivation = result.derivations.emplace_back();
     std::vector<AttributeId> reached =
-        tracer.trace(all.lhs[d], all.rhs[d], /*to_the_end=*/!holds, explained.steps);
+        tracer.trace(all.lhs[d], all.rhs[d], /*to_the_end=*/!holds, derivation.steps);
     if (holds) continue;
     std::span<const AttributeId> rhs = all.rhs[d];
     std::set_difference(rhs.begin(), rhs.end(), reached.begin(), reached.end(),
-                        std::back_inserter(explained.missing));
-    explained.reached = std::move(reached);
+                        std::back_inserter(derivation.missing));
+    derivation.reached = std::move(reached);
     lost.lhs.add_list(all.lhs[d]);
-    lost.rhs.add_list(explained.missing);
+    lost.rhs.add_list(derivation.missing);
     if (!result.first_lost || position[d] < *result.first_lost) result.first_lost = position[d];
   }
   result.preserving = lost.size() == 0;

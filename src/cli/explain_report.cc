@@ -209,7 +209,7 @@ class ReportWriter {
   }
 
   void write_lost(std::size_t d) {
-    const DependencyExplanation& e = explanation_.dependencies[d];
+    const Derivation& e = explanation_.derivation_of(d);
     out_ << '\n' << texts_.lost;
     dependency_heading(d);
     out_ << '\n' << texts_.missing;
@@ -228,7 +228,7 @@ class ReportWriter {
 
   // Two rows: t1 all 0, t2 0 on the reached attributes and 1 elsewhere. The
   // columns are the reached attributes and the missing ones.
-  void counterexample(const DependencyExplanation& e) {
+  void counterexample(const Derivation& e) {
     out_ << texts_.counterexample << '\n';
     std::vector<AttributeId> columns = e.reached;
     columns.insert(columns.end(), e.missing.begin(), e.missing.end());
@@ -272,7 +272,7 @@ class ReportWriter {
           break;
         default:
           out_ << texts_.derived << '\n';
-          steps(e.steps);
+          steps(explanation_.derivation_of(d).steps);
           break;
       }
     }
