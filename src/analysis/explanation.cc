@@ -175,9 +175,13 @@ const Derivation& Explanation::derivation_of(std::size_t d) const {
   return i == kNoDerivation ? kNone : derivations[i];
 }
 
-Explanation explain_preservation(const InternedInput& input, bool derived_steps) {
+namespace {
+
+// Sets the status of every dependency, with the derivations asked for, and
+// returns the lost ones as X -> what is missing. Its working data is gone
+// once it returns, before the repair is checked.
+DependencyLists classify(const InternedInput& input, bool derived_steps, Explanation& result) {
   const std::size_t attribute_count = input.attribute_count();
-  Explanation result;
   result.dependencies.resize(input.dependency_count());
 
   std::vector<std::uint32_t> position;  // of each nontrivial dependency in the input
@@ -195,7 +199,8 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps)
       open.push_back(d);
     }
   }
-  if (open.empty()) return result;
+  DependencyLists lost;
+  if (open.empty()) return lost;
 
   const DependencyLists local = group_by_lhs(all, within_one);
   const DependencyLists groups = group_by_lhs(all, open);
@@ -213,7 +218,6 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps)
   // What the search has learned answers most questions at once.
   SingleClosures known_singles(search.known(), attribute_count);
   StepTracer tracer(schemas, cover.index, attribute_count);
-  DependencyLists lost;
   for (std::uint32_t d : open) {
     DependencyExplanation& explained = result.dependencies[position[d]];
     bool holds = members_hold || search.covered_by_classes(all.lhs[d], all.rhs[d]) ||
@@ -234,6 +238,15 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps)
     lost.rhs.add_list(derivation.missing);
     if (!result.first_lost || position[d] < *result.first_lost) result.first_lost = position[d];
   }
+  return lost;
+}
+
+}  // namespace
+
+Explanation explain_preservation(const InternedInput& input, bool derived_steps) {
+  const std::size_t attribute_count = input.attribute_count();
+  Explanation result;
+  const DependencyLists lost = classify(input, derived_steps, result);
   result.preserving = lost.size() == 0;
   if (result.preserving) return result;
 
