@@ -255,7 +255,8 @@ TEST_F(ExplainEndToEnd, WriteErrorAndOutOfMemory) {
     EXPECT_EQ(run.err.rfind("fdpreserve-explain: cannot write the output: ", 0), 0u) << run.err;
   }
   if (kSanitized || runs_other_explain_command()) {
-    GTEST_SKIP() << "needs a plain native build: a memory cap breaks the sanitizer runtime";
+    GTEST_SKIP() << "needs the plain native program: a memory cap breaks the sanitizer runtime "
+                    "and wine";
   }
   std::string schema;
   for (int i = 0; i < 8'000'000; ++i)
