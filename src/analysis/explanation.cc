@@ -12,6 +12,7 @@
 #include "analysis/reach_search.h"
 #include "analysis/schema_index.h"
 #include "analysis/single_closures.h"
+#include "model/key_numbers.h"
 
 // The statuses come from the same search as the verdict: the cover's open
 // members are searched first, and when all of them hold, every dependency
@@ -23,7 +24,8 @@ namespace {
 // Visits sub-schemas from a left side as the preservation test defines it,
 // recording each visit that gains something: Z starts as the left side, a
 // visit to R adds (Z ∩ R)⁺ ∩ R, and R is visited again only when an attribute
-// of R has arrived since.
+// of R has arrived since. The same visit recurs across dependencies, so what
+// each visit reaches within R is kept, within a memory budget.
 class StepTracer {
  public:
   StepTracer(const SchemaIndex& schemas, const DependencyIndex& closures_under,
@@ -74,15 +76,9 @@ class StepTracer {
         queued_.unset(schema);
         continue;
       }
-      in_schema_.clear_all();
-      for (AttributeId a : members)
-        in_schema_.set(a);
-      closure_.run(
-          step.from, [](std::uint32_t) {},
-          [&](AttributeId a) {
-            if (in_schema_.has(a) && !reached_.has(a)) step.gained.push_back(a);
-            return step.gained.size() < outside;
-          });
+      for (AttributeId a : within_schema(schema, members, step.from)) {
+        if (!reached_.has(a)) step.gained.push_back(a);
+      }
       // Attributes of R that arrive now do not queue R again: they lie in
       // the closure of what R started from.
       for (AttributeId a : step.gained) {
@@ -93,7 +89,6 @@ class StepTracer {
       }
       queued_.unset(schema);
       if (step.gained.empty()) continue;
-      std::sort(step.gained.begin(), step.gained.end());
       steps.push_back(std::move(step));
     }
     std::sort(reached.begin(), reached.end());
@@ -101,6 +96,44 @@ class StepTracer {
   }
 
  private:
+  static constexpr std::size_t kKeptIdsBudget = std::size_t{1} << 24;
+
+  // (from)⁺ ∩ R without `from`, sorted.
+  std::span<const AttributeId> within_schema(std::uint32_t schema,
+                                             std::span<const AttributeId> members,
+                                             std::span<const AttributeId> from) {
+    std::uint64_t key_hash = hash_ids(schema, from);
+    auto same_key = [&](std::uint32_t k) {
+      std::span<const AttributeId> key = kept_.lhs[k];
+      return key[0] == schema && std::equal(key.begin() + 1, key.end(), from.begin(), from.end());
+    };
+    std::uint32_t seen = kept_numbers_.find(key_hash, same_key);
+    if (seen < kept_.size()) return kept_.rhs[seen];
+
+    in_schema_.clear_all();
+    for (AttributeId a : members)
+      in_schema_.set(a);
+    for (AttributeId a : from)
+      in_schema_.unset(a);
+    const std::size_t outside = members.size() - from.size();
+    found_.clear();
+    closure_.run(
+        from, [](std::uint32_t) {},
+        [&](AttributeId a) {
+          if (in_schema_.has(a)) found_.push_back(a);
+          return found_.size() < outside;
+        });
+    std::sort(found_.begin(), found_.end());
+    if (kept_.lhs.ids.size() + kept_.rhs.ids.size() + found_.size() > kKeptIdsBudget) {
+      return found_;
+    }
+    kept_numbers_.find_or_add(key_hash, same_key);
+    kept_.lhs.ids.push_back(schema);
+    kept_.lhs.add_list(from);
+    kept_.rhs.add_list(found_);
+    return kept_.rhs[kept_.size() - 1];
+  }
+
   void enqueue(std::uint32_t schema) {
     if (queued_.has(schema)) return;
     queued_.set(schema);
@@ -119,6 +152,11 @@ class StepTracer {
   Marks in_schema_;
   Marks queued_;
   std::vector<std::uint32_t> queue_;
+  std::vector<AttributeId> found_;
+  // Visits done: the sub-schema and `from` as the key, what they reach
+  // within the sub-schema as the value.
+  DependencyLists kept_;
+  KeyNumbers kept_numbers_;
 };
 
 // Sub-schemas that make every lost dependency X -> Y local: X together with
