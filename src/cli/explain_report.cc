@@ -42,10 +42,10 @@ struct Texts {
 };
 
 constexpr Texts kEnglish = {
-    "Verdict: függőségőrző (dependency-preserving): every dependency follows from the "
-    "dependencies that hold within the sub-schemas.",
-    "Verdict: nem függőségőrző (not dependency-preserving): not every dependency follows from "
-    "the dependencies that hold within the sub-schemas.",
+    "Verdict: függőségőrző (dependency-preserving)\n"
+    "  Every dependency follows from the dependencies that hold within the sub-schemas.",
+    "Verdict: nem függőségőrző (not dependency-preserving)\n"
+    "  Not every dependency follows from the dependencies that hold within the sub-schemas.",
     "Lost dependencies: ",
     "Names read as code page 1250 (Central European Windows).",
     " Bytes it does not define are shown as \xEF\xBF\xBD.",
@@ -76,10 +76,10 @@ constexpr Texts kEnglish = {
 };
 
 constexpr Texts kHungarian = {
-    "Eredmény: függőségőrző: minden függőség következik a részsémákon belül érvényes "
-    "függőségekből.",
-    "Eredmény: nem függőségőrző: nem minden függőség következik a részsémákon belül érvényes "
-    "függőségekből.",
+    "Eredmény: függőségőrző\n"
+    "  Minden függőség következik a részsémákon belül érvényes függőségekből.",
+    "Eredmény: nem függőségőrző\n"
+    "  Nem minden függőség következik a részsémákon belül érvényes függőségekből.",
     "Elveszett függőségek: ",
     "A nevek az 1250-es kódlap (közép-európai Windows) szerint olvasva.",
     " Az általa nem definiált bájtok helyén \xEF\xBF\xBD áll.",
