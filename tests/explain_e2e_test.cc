@@ -51,8 +51,9 @@ TEST_F(ExplainEndToEnd, NotPreservingExampleReport) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "");
   for (const char* line : {
-           "Verdict: nem függőségőrző (not dependency-preserving): not every dependency follows "
-           "from the dependencies that hold within the sub-schemas.",
+           "Verdict: nem függőségőrző (not dependency-preserving)",
+           "  Not every dependency follows from the dependencies that hold within the "
+           "sub-schemas.",
            "Lost dependencies: 2 / 2",
            "Lost: Varos, Utca -> Iranyitoszam (line 4)",
            "  Missing: Iranyitoszam",
@@ -160,9 +161,7 @@ TEST_F(ExplainEndToEnd, NamesAreDecodedAndEscaped) {
 }
 
 TEST_F(ExplainEndToEnd, LanguageFromOptionOrEnvironment) {
-  const std::string hungarian =
-      "Eredmény: nem függőségőrző: nem minden függőség következik a "
-      "részsémákon belül érvényes függőségekből.";
+  const std::string hungarian = "Eredmény: nem függőségőrző";
   const std::string english_start = "Verdict: nem függőségőrző";
   struct Case {
     std::vector<std::string> args;
