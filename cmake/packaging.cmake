@@ -1,5 +1,5 @@
 # Install rules and packages: a .deb for Linux builds, a .zip for the Windows cross build.
-# Included from the top-level CMakeLists.txt after the fdpreserve target is defined.
+# Included from the top-level CMakeLists.txt after the program targets are defined.
 #
 #   cmake --install build/release --prefix /tmp/stage
 #   cpack --config build/release/CPackConfig.cmake -B build/release/packages
@@ -7,11 +7,11 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS fdpreserve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(NOT WIN32)
-  # Installed uncompressed; man reads it either way.
-  install(FILES ${PROJECT_SOURCE_DIR}/doc/fdpreserve.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+install(TARGETS fdpreserve fdpreserve-explain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed uncompressed; man reads them either way. The Windows .zip carries
+# them too, for reading elsewhere or with a man viewer.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/fdpreserve.1 ${PROJECT_SOURCE_DIR}/doc/fdpreserve-explain.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(FDPRESERVE_PACKAGE_CONTACT "fdpreserve maintainers <fdpreserve@example.org>"
     CACHE STRING "Maintainer named in the packages")
@@ -24,7 +24,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_PACKAGE_DESCRIPTION
     "fdpreserve reads a decomposition of a relation schema and a set of functional\n\
 dependencies from a text file and writes them to a result file together with\n\
-the verdict: dependency-preserving or not.")
+the verdict: dependency-preserving or not. fdpreserve-explain explains the\n\
+verdict: which dependencies are lost, why, and which sub-schemas to add.")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

@@ -181,18 +181,6 @@ TEST_F(EndToEnd, SamePathForInputAndResult) {
   EXPECT_EQ(read_file(path), lines("A,B\n\nA->B\n\n" + kYes + "\n"));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(EndToEnd, OutOfMemoryEndsWithCode4AndLeavesResultAlone) {
   if (kSanitized || runs_other_command()) {
     GTEST_SKIP() << "needs a plain native build: a memory cap breaks the sanitizer runtime";

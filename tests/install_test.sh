@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs a build into a staging prefix and checks what landed there: the program gives both
-# verdicts in code page 1250 bytes, and the manual page renders without groff warnings.
+# Installs a build into a staging prefix and checks what landed there: fdpreserve gives both
+# verdicts in code page 1250 bytes, fdpreserve-explain explains a lost dependency, and the
+# manual pages render without groff warnings.
 #
 #   tests/install_test.sh [BUILD_DIR]     (default: build/release)
 #
@@ -30,9 +31,13 @@ if ! cmake --install "$build" --prefix "$stage/usr" >"$stage/install.log" 2>&1; 
 fi
 
 exe=$stage/usr/bin/fdpreserve
-page=$stage/usr/share/man/man1/fdpreserve.1
+explain=$stage/usr/bin/fdpreserve-explain
+pages=("$stage/usr/share/man/man1/fdpreserve.1" "$stage/usr/share/man/man1/fdpreserve-explain.1")
 check "no executable at ${exe#"$stage"/}" test -x "$exe"
-check "no manual page at ${page#"$stage"/}" test -f "$page"
+check "no executable at ${explain#"$stage"/}" test -x "$explain"
+for page in "${pages[@]}"; do
+  check "no manual page at ${page#"$stage"/}" test -f "$page"
+done
 
 verdict=$'\x66\xFC\x67\x67\xF5\x73\xE9\x67\xF5\x72\x7A\xF5'
 work=$stage/work
@@ -65,12 +70,22 @@ if [[ -x $exe ]]; then
     $'A,B\nA,C\n\nB->C\n\nnem '"$verdict"$'\n'
 fi
 
-if [[ -f $page ]]; then
-  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-  check "man warns: $warnings" test -z "$warnings"
-  rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-  check "the manual page rendered without EXIT STATUS" grep -q "EXIT STATUS" <<<"$rendered"
+if [[ -x $explain ]]; then
+  printf 'A,B\nA,C\n\nB->C\n' >"$work/explain.in"
+  report=$(LANG=C "$explain" "$work/explain.in")
+  rc=$?
+  check "fdpreserve-explain: exit code $rc, expected 1" test "$rc" -eq 1
+  check "fdpreserve-explain: no lost dependency in: $report" \
+    grep -qx 'Lost: B -> C (line 4)' <<<"$report"
 fi
+
+for page in "${pages[@]}"; do
+  [[ -f $page ]] || continue
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  check "man warns on ${page##*/}: $warnings" test -z "$warnings"
+  rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
+  check "${page##*/} rendered without EXIT STATUS" grep -q "EXIT STATUS" <<<"$rendered"
+done
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests a second time, against the Windows build of fdpreserve under wine.
+# Runs the end-to-end tests a second time, against the Windows builds of fdpreserve and
+# fdpreserve-explain under wine.
 #
 #   tests/run_wine_e2e.sh [E2E_TEST_BINARY [TEST_ARGS...]]
 #
 # E2E_TEST_BINARY is the native e2e test program (default: build/release/fdpreserve_e2e_tests),
 # so the release preset must be built first. This script
-#   - configures and builds the windows preset (build/windows/fdpreserve.exe),
-#   - fails if the .exe imports any DLL that a bare Windows does not have,
+#   - configures and builds the windows preset (build/windows/fdpreserve.exe and
+#     build/windows/fdpreserve-explain.exe),
+#   - fails if an .exe imports any DLL that a bare Windows does not have,
 #   - keeps a wine prefix in build/windows/wineprefix and a persistent wineserver for it while
 #     the tests run (a wine start costs about 1 s without one, well under 0.1 s with one),
-#   - writes build/windows/run-fdpreserve.sh, which runs the .exe under wine with the
-#     arguments it is given,
-#   - runs the e2e tests with FDPRESERVE_COMMAND set to that wrapper and
+#   - writes build/windows/run-fdpreserve.sh and run-fdpreserve-explain.sh, which run the
+#     .exe files under wine with the arguments they are given,
+#   - runs the e2e tests with FDPRESERVE_COMMAND and FDPRESERVE_EXPLAIN_COMMAND set to them and
 #     FDPRESERVE_LINE_END=crlf, as the Windows C runtime ends lines of text-mode files and of
 #     standard output with CR LF.
 # Needs the Debian packages cmake, ninja-build, g++-mingw-w64-x86-64-posix, wine and wine64.
@@ -21,8 +23,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 e2e=${1:-$root/build/release/fdpreserve_e2e_tests}
 [[ $# -gt 0 ]] && shift
 build=$root/build/windows
-exe=$build/fdpreserve.exe
-wrapper=$build/run-fdpreserve.sh
+programs=(fdpreserve fdpreserve-explain)
 
 if [[ ! -x $e2e ]]; then
   echo "run_wine_e2e: no e2e test program at $e2e; build the release preset first" >&2
@@ -36,12 +37,14 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 
 bad_dll=0
-while read -r dll; do
-  case ${dll,,} in
-    kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
-    *) echo "run_wine_e2e: fdpreserve.exe imports $dll, which a bare Windows lacks" >&2; bad_dll=1 ;;
-  esac
-done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+for program in "${programs[@]}"; do
+  while read -r dll; do
+    case ${dll,,} in
+      kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
+      *) echo "run_wine_e2e: $program.exe imports $dll, which a bare Windows lacks" >&2; bad_dll=1 ;;
+    esac
+  done < <(x86_64-w64-mingw32-objdump -p "$build/$program.exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
+done
 [[ $bad_dll -eq 0 ]]
 
 export WINEPREFIX=$build/wineprefix
@@ -68,18 +71,22 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "run_wine_e2e: wine prefix ready in $(($(date +%s) - start)) s"
 fi
 
-cat >"$wrapper" <<EOF
+for program in "${programs[@]}"; do
+  cat >"$build/run-$program.sh" <<EOF
 #!/bin/sh
-# Written by tests/run_wine_e2e.sh: runs the Windows build of fdpreserve under wine.
+# Written by tests/run_wine_e2e.sh: runs the Windows build of $program under wine.
 export WINEPREFIX='$WINEPREFIX'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
-exec wine '$exe' "\$@"
+exec wine '$build/$program.exe' "\$@"
 EOF
-chmod +x "$wrapper"
+  chmod +x "$build/run-$program.sh"
+done
 
 # The first start in a prefix also starts wine's services; let that happen outside the tests'
 # time limits. Without arguments the program only prints its usage message.
-"$wrapper" >/dev/null || true
+"$build/run-fdpreserve.sh" >/dev/null || true
 
-FDPRESERVE_COMMAND=$wrapper FDPRESERVE_LINE_END=crlf "$e2e" "$@"
+FDPRESERVE_COMMAND=$build/run-fdpreserve.sh \
+  FDPRESERVE_EXPLAIN_COMMAND=$build/run-fdpreserve-explain.sh \
+  FDPRESERVE_LINE_END=crlf "$e2e" "$@"

@@ -24,6 +24,10 @@ bool runs_other_command() {
   return std::getenv("FDPRESERVE_COMMAND") != nullptr;
 }
 
+bool runs_other_explain_command() {
+  return std::getenv("FDPRESERVE_EXPLAIN_COMMAND") != nullptr;
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -34,12 +38,18 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 ToolRun run_tool(const std::vector<std::string>& args, std::optional<rlim_t> address_space_limit) {
-  std::vector<std::string> command;
-  if (const char* other = std::getenv("FDPRESERVE_COMMAND")) {
-    command.push_back(other);
-  } else {
-    command.push_back(FDPRESERVE_EXE);
-  }
+  const char* other = std::getenv("FDPRESERVE_COMMAND");
+  return run_program(other ? other : FDPRESERVE_EXE, args, {address_space_limit, {}});
+}
+
+ToolRun run_explain(const std::vector<std::string>& args, const RunSettings& settings) {
+  const char* other = std::getenv("FDPRESERVE_EXPLAIN_COMMAND");
+  return run_program(other ? other : FDPRESERVE_EXPLAIN_EXE, args, settings);
+}
+
+ToolRun run_program(const std::string& program, const std::vector<std::string>& args,
+                    const RunSettings& settings) {
+  std::vector<std::string> command = {program};
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : command)
@@ -55,8 +65,16 @@ ToolRun run_tool(const std::vector<std::string>& args, std::optional<rlim_t> add
     dup2(err_pipe[1], STDERR_FILENO);
     close(out_pipe[0]);
     close(err_pipe[0]);
-    if (address_space_limit) {
-      rlimit limit{*address_space_limit, *address_space_limit};
+    for (const std::string& setting : settings.environment) {
+      std::size_t equals = setting.find('=');
+      if (equals == std::string::npos) {
+        unsetenv(setting.c_str());
+      } else {
+        setenv(setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, 1);
+      }
+    }
+    if (settings.address_space_limit) {
+      rlimit limit{*settings.address_space_limit, *settings.address_space_limit};
       setrlimit(RLIMIT_AS, &limit);
     }
     execv(argv[0], argv.data());

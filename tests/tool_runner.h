@@ -1,9 +1,9 @@
-// Running the built executable from a test: its exit code, standard output and
-// standard error, plus reading and writing the files it works on.
+// Running the built executables from a test: exit code, standard output and
+// standard error, plus reading and writing the files they work on.
 //
-// FDPRESERVE_COMMAND, when set in the environment, names another command to
-// run in place of the built executable (a wrapper that starts a Windows build,
-// say).
+// FDPRESERVE_COMMAND and FDPRESERVE_EXPLAIN_COMMAND, when set in the
+// environment, name other commands to run in place of the built fdpreserve
+// and fdpreserve-explain (wrappers that start a Windows build, say).
 #ifndef FDPRESERVE_TESTS_TOOL_RUNNER_H_
 #define FDPRESERVE_TESTS_TOOL_RUNNER_H_
 
@@ -16,18 +16,48 @@
 #include <string>
 #include <vector>
 
+// A memory cap breaks the sanitizers' runtime, so tests that set one skip
+// themselves in sanitized builds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ToolRun {
   int exit_code = -1;
   std::string out;
   std::string err;
 };
 
-// Runs the tool with `args`; `address_space_limit` caps the child's memory.
+struct RunSettings {
+  std::optional<rlim_t> address_space_limit;  // caps the child's memory
+  // "NAME=value" sets a variable for the child, "NAME" removes it.
+  std::vector<std::string> environment;
+};
+
+// Runs `program` with `args`.
+ToolRun run_program(const std::string& program, const std::vector<std::string>& args,
+                    const RunSettings& settings = {});
+
+// Runs fdpreserve with `args`; `address_space_limit` caps the child's memory.
 ToolRun run_tool(const std::vector<std::string>& args,
                  std::optional<rlim_t> address_space_limit = std::nullopt);
 
-// True when FDPRESERVE_COMMAND replaces the built executable.
+// Runs fdpreserve-explain with `args`.
+ToolRun run_explain(const std::vector<std::string>& args, const RunSettings& settings = {});
+
+// True when FDPRESERVE_COMMAND replaces the built fdpreserve.
 bool runs_other_command();
+
+// True when FDPRESERVE_EXPLAIN_COMMAND replaces the built fdpreserve-explain.
+bool runs_other_explain_command();
 
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& bytes);

@@ -11,6 +11,8 @@
 #include "analysis/preservation.h"
 #include "analysis/reach_search.h"
 #include "analysis/schema_index.h"
+#include "analysis/single_closures.h"
+#include "model/key_numbers.h"
 
 // The statuses come from the same search as the verdict: the cover's open
 // members are searched first, and when all of them hold, every dependency
@@ -22,7 +24,8 @@ namespace {
 // Visits sub-schemas from a left side as the preservation test defines it,
 // recording each visit that gains something: Z starts as the left side, a
 // visit to R adds (Z ∩ R)⁺ ∩ R, and R is visited again only when an attribute
-// of R has arrived since.
+// of R has arrived since. The same visit recurs across dependencies, so what
+// each visit reaches within R is kept, within a memory budget.
 class StepTracer {
  public:
   StepTracer(const SchemaIndex& schemas, const DependencyIndex& closures_under,
@@ -73,15 +76,9 @@ class StepTracer {
         queued_.unset(schema);
         continue;
       }
-      in_schema_.clear_all();
-      for (AttributeId a : members)
-        in_schema_.set(a);
-      closure_.run(
-          step.from, [](std::uint32_t) {},
-          [&](AttributeId a) {
-            if (in_schema_.has(a) && !reached_.has(a)) step.gained.push_back(a);
-            return step.gained.size() < outside;
-          });
+      for (AttributeId a : within_schema(schema, members, step.from)) {
+        if (!reached_.has(a)) step.gained.push_back(a);
+      }
       // Attributes of R that arrive now do not queue R again: they lie in
       // the closure of what R started from.
       for (AttributeId a : step.gained) {
@@ -92,7 +89,6 @@ class StepTracer {
       }
       queued_.unset(schema);
       if (step.gained.empty()) continue;
-      std::sort(step.gained.begin(), step.gained.end());
       steps.push_back(std::move(step));
     }
     std::sort(reached.begin(), reached.end());
@@ -100,6 +96,44 @@ class StepTracer {
   }
 
  private:
+  static constexpr std::size_t kKeptIdsBudget = std::size_t{1} << 24;
+
+  // (from)⁺ ∩ R without `from`, sorted.
+  std::span<const AttributeId> within_schema(std::uint32_t schema,
+                                             std::span<const AttributeId> members,
+                                             std::span<const AttributeId> from) {
+    std::uint64_t key_hash = hash_ids(schema, from);
+    auto same_key = [&](std::uint32_t k) {
+      std::span<const AttributeId> key = kept_.lhs[k];
+      return key[0] == schema && std::equal(key.begin() + 1, key.end(), from.begin(), from.end());
+    };
+    std::uint32_t seen = kept_numbers_.find(key_hash, same_key);
+    if (seen < kept_.size()) return kept_.rhs[seen];
+
+    in_schema_.clear_all();
+    for (AttributeId a : members)
+      in_schema_.set(a);
+    for (AttributeId a : from)
+      in_schema_.unset(a);
+    const std::size_t outside = members.size() - from.size();
+    found_.clear();
+    closure_.run(
+        from, [](std::uint32_t) {},
+        [&](AttributeId a) {
+          if (in_schema_.has(a)) found_.push_back(a);
+          return found_.size() < outside;
+        });
+    std::sort(found_.begin(), found_.end());
+    if (kept_.lhs.ids.size() + kept_.rhs.ids.size() + found_.size() > kKeptIdsBudget) {
+      return found_;
+    }
+    kept_numbers_.find_or_add(key_hash, same_key);
+    kept_.lhs.ids.push_back(schema);
+    kept_.lhs.add_list(from);
+    kept_.rhs.add_list(found_);
+    return kept_.rhs[kept_.size() - 1];
+  }
+
   void enqueue(std::uint32_t schema) {
     if (queued_.has(schema)) return;
     queued_.set(schema);
@@ -118,6 +152,11 @@ class StepTracer {
   Marks in_schema_;
   Marks queued_;
   std::vector<std::uint32_t> queue_;
+  std::vector<AttributeId> found_;
+  // Visits done: the sub-schema and `from` as the key, what they reach
+  // within the sub-schema as the value.
+  DependencyLists kept_;
+  KeyNumbers kept_numbers_;
 };
 
 // Sub-schemas that make every lost dependency X -> Y local: X together with
@@ -168,9 +207,19 @@ std::vector<std::vector<AttributeId>> repair_for(const IdLists& schemas,
 
 }  // namespace
 
-Explanation explain_preservation(const InternedInput& input) {
+const Derivation& Explanation::derivation_of(std::size_t d) const {
+  static const Derivation kNone;
+  std::uint32_t i = dependencies[d].derivation;
+  return i == kNoDerivation ? kNone : derivations[i];
+}
+
+namespace {
+
+// Sets the status of every dependency, with the derivations asked for, and
+// returns the lost ones as X -> what is missing. Its working data is gone
+// once it returns, before the repair is checked.
+DependencyLists classify(const InternedInput& input, bool derived_steps, Explanation& result) {
   const std::size_t attribute_count = input.attribute_count();
-  Explanation result;
   result.dependencies.resize(input.dependency_count());
 
   std::vector<std::uint32_t> position;  // of each nontrivial dependency in the input
@@ -188,34 +237,54 @@ Explanation explain_preservation(const InternedInput& input) {
       open.push_back(d);
     }
   }
-  if (open.empty()) return result;
+  DependencyLists lost;
+  if (open.empty()) return lost;
 
   const DependencyLists local = group_by_lhs(all, within_one);
   const DependencyLists groups = group_by_lhs(all, open);
   ReachSearch search(schemas, local, attribute_count);
   const Cover cover = build_cover(local, groups, search, attribute_count);
   search.enable_visits(cover.index);
-  const bool members_hold =
-      std::all_of(cover.open_members.begin(), cover.open_members.end(),
-                  [&](std::uint32_t g) { return search.holds(groups.lhs[g], groups.rhs[g]); });
+  // Every member is searched, even past a lost one: each that holds is
+  // learned, and the searches of single dependencies below then mostly end
+  // in the closure under what was learned.
+  bool members_hold = true;
+  for (std::uint32_t g : cover.open_members) {
+    if (!search.holds(groups.lhs[g], groups.rhs[g])) members_hold = false;
+  }
 
+  // What the search has learned answers most questions at once.
+  SingleClosures known_singles(search.known(), attribute_count);
   StepTracer tracer(schemas, cover.index, attribute_count);
-  DependencyLists lost;
   for (std::uint32_t d : open) {
     DependencyExplanation& explained = result.dependencies[position[d]];
-    bool holds = members_hold || search.holds(all.lhs[d], all.rhs[d]);
+    bool holds = members_hold || search.covered_by_classes(all.lhs[d], all.rhs[d]) ||
+                 known_singles.cover(all.lhs[d], all.rhs[d]) ||
+                 search.holds(all.lhs[d], all.rhs[d]);
     explained.status = holds ? DependencyStatus::derived : DependencyStatus::lost;
+    if (holds && !derived_steps) continue;
+    explained.derivation = static_cast<std::uint32_t>(result.derivations.size());
+    Derivation& derivation = result.derivations.emplace_back();
     std::vector<AttributeId> reached =
-        tracer.trace(all.lhs[d], all.rhs[d], /*to_the_end=*/!holds, explained.steps);
+        tracer.trace(all.lhs[d], all.rhs[d], /*to_the_end=*/!holds, derivation.steps);
     if (holds) continue;
     std::span<const AttributeId> rhs = all.rhs[d];
     std::set_difference(rhs.begin(), rhs.end(), reached.begin(), reached.end(),
-                        std::back_inserter(explained.missing));
-    explained.reached = std::move(reached);
+                        std::back_inserter(derivation.missing));
+    derivation.reached = std::move(reached);
     lost.lhs.add_list(all.lhs[d]);
-    lost.rhs.add_list(explained.missing);
+    lost.rhs.add_list(derivation.missing);
     if (!result.first_lost || position[d] < *result.first_lost) result.first_lost = position[d];
   }
+  return lost;
+}
+
+}  // namespace
+
+Explanation explain_preservation(const InternedInput& input, bool derived_steps) {
+  const std::size_t attribute_count = input.attribute_count();
+  Explanation result;
+  const DependencyLists lost = classify(input, derived_steps, result);
   result.preserving = lost.size() == 0;
   if (result.preserving) return result;
 

@@ -30,9 +30,8 @@ struct Step {
   std::vector<AttributeId> gained;
 };
 
-struct DependencyExplanation {
-  DependencyStatus status = DependencyStatus::trivial;
-  std::uint32_t schema = 0;  // local: the first sub-schema that holds both sides
+// How a dependency is derived, or how far the derivation of a lost one gets.
+struct Derivation {
   // derived: visits that reach the right side, each gaining something.
   // lost: visits until no sub-schema adds anything.
   std::vector<Step> steps;
@@ -40,19 +39,36 @@ struct DependencyExplanation {
   std::vector<AttributeId> missing;  // lost: the right side outside `reached`
 };
 
+inline constexpr std::uint32_t kNoDerivation = 0xffffffffU;
+
+// Kept small: a large input has a million of these, and few derivations are
+// asked for.
+struct DependencyExplanation {
+  DependencyStatus status = DependencyStatus::trivial;
+  std::uint32_t schema = 0;  // local: the first sub-schema that holds both sides
+  // derived (when asked for) and lost: its entry in Explanation::derivations.
+  std::uint32_t derivation = kNoDerivation;
+};
+
 struct Explanation {
   bool preserving = true;                           // the verdict of is_dependency_preserving
   std::vector<DependencyExplanation> dependencies;  // in input order
-  std::optional<std::size_t> first_lost;            // the first lost dependency
+  std::vector<Derivation> derivations;
+  std::optional<std::size_t> first_lost;  // the first lost dependency
   // Sub-schemas to add, each sorted with each id once, so that the decomposition
   // preserves every dependency; empty when nothing is lost.
   std::vector<std::vector<AttributeId>> repair;
   // The verdict on the decomposition with the repair added: checked, not
   // assumed.
   bool repair_preserves = true;
+
+  // The derivation of dependency `d`; an empty one when it has none.
+  const Derivation& derivation_of(std::size_t d) const;
 };
 
-// Classifies every dependency of `input` and proposes a repair.
-Explanation explain_preservation(const InternedInput& input);
+// Classifies every dependency of `input` and proposes a repair. Without
+// `derived_steps` derived dependencies get no derivation, which saves most of
+// the work when only the lost ones are shown.
+Explanation explain_preservation(const InternedInput& input, bool derived_steps = true);
 
 #endif  // FDPRESERVE_ANALYSIS_EXPLANATION_H_

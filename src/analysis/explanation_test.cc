@@ -46,12 +46,12 @@ TEST(ExplainPreservation, Examples) {
     EXPECT_FALSE(e.preserving);
     ASSERT_EQ(e.dependencies.size(), 2u);
     EXPECT_EQ(e.dependencies[0].status, Status::lost);
-    EXPECT_EQ(names_of(input, e.dependencies[0].reached), (L{"Utca", "Varos"}));
-    EXPECT_EQ(names_of(input, e.dependencies[0].missing), (L{"Iranyitoszam"}));
-    EXPECT_TRUE(e.dependencies[0].steps.empty());
+    EXPECT_EQ(names_of(input, e.derivation_of(0).reached), (L{"Utca", "Varos"}));
+    EXPECT_EQ(names_of(input, e.derivation_of(0).missing), (L{"Iranyitoszam"}));
+    EXPECT_TRUE(e.derivation_of(0).steps.empty());
     EXPECT_EQ(e.dependencies[1].status, Status::lost);
-    EXPECT_EQ(names_of(input, e.dependencies[1].reached), (L{"Iranyitoszam"}));
-    EXPECT_EQ(names_of(input, e.dependencies[1].missing), (L{"Varos"}));
+    EXPECT_EQ(names_of(input, e.derivation_of(1).reached), (L{"Iranyitoszam"}));
+    EXPECT_EQ(names_of(input, e.derivation_of(1).missing), (L{"Varos"}));
     EXPECT_EQ(e.first_lost, 0u);
     // One new sub-schema serves both: the second would lie within the first.
     ASSERT_EQ(e.repair.size(), 1u);
@@ -82,7 +82,7 @@ TEST(ExplainPreservation, Examples) {
         EXPECT_EQ(e.dependencies[d].schema, expected[d].second) << d;
       }
     }
-    const std::vector<Step>& steps = e.dependencies[4].steps;
+    const std::vector<Step>& steps = e.derivation_of(4).steps;
     const ExpectedStep expected_steps[] = {{1, {"Idopont", "Terem"}, {"Kurzus"}},
                                            {0, {"Kurzus", "Terem"}, {"Oktato"}}};
     ASSERT_EQ(steps.size(), 2u);
@@ -173,6 +173,7 @@ TEST(ExplainPreservation, AgreesWithDefinition) {
     std::optional<std::size_t> first_lost;
     for (std::size_t d = 0; d < f.size(); ++d) {
       const DependencyExplanation& x = e.dependencies[d];
+      const Derivation& how = e.derivation_of(d);
       const NameSet& lhs = f[d].lhs;
       const NameSet& rhs = f[d].rhs;
       NameSet both = lhs;
@@ -200,7 +201,7 @@ TEST(ExplainPreservation, AgreesWithDefinition) {
 
       // Replay the steps.
       NameSet reached = lhs;
-      for (const Step& step : x.steps) {
+      for (const Step& step : how.steps) {
         ASSERT_LT(step.schema, schemas.size());
         const NameSet schema(schemas[step.schema].begin(), schemas[step.schema].end());
         const NameSet from = set_of(input, step.from);
@@ -220,19 +221,19 @@ TEST(ExplainPreservation, AgreesWithDefinition) {
       }
       if (expected == Status::derived) {
         EXPECT_TRUE(std::includes(reached.begin(), reached.end(), rhs.begin(), rhs.end()));
-        multi_step += x.steps.size() > 1;
+        multi_step += how.steps.size() > 1;
       } else if (expected == Status::lost) {
         EXPECT_EQ(reached, closure_g);
-        EXPECT_EQ(set_of(input, x.reached), closure_g);
-        EXPECT_TRUE(std::is_sorted(x.reached.begin(), x.reached.end()));
-        EXPECT_EQ(x.reached.size(), closure_g.size());
+        EXPECT_EQ(set_of(input, how.reached), closure_g);
+        EXPECT_TRUE(std::is_sorted(how.reached.begin(), how.reached.end()));
+        EXPECT_EQ(how.reached.size(), closure_g.size());
         NameSet missing;
         std::set_difference(rhs.begin(), rhs.end(), closure_g.begin(), closure_g.end(),
                             std::inserter(missing, missing.end()));
-        EXPECT_EQ(set_of(input, x.missing), missing);
-        EXPECT_EQ(x.missing.size(), missing.size());
+        EXPECT_EQ(set_of(input, how.missing), missing);
+        EXPECT_EQ(how.missing.size(), missing.size());
       } else {
-        EXPECT_TRUE(x.steps.empty());
+        EXPECT_EQ(x.derivation, kNoDerivation);
       }
     }
     EXPECT_EQ(e.first_lost, first_lost);

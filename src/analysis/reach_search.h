@@ -47,6 +47,10 @@ class ReachSearch {
   // and what was learned do not imply it. `lhs` sorted, each id once.
   bool holds(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs);
 
+  // The local dependencies and what was learned: all of them follow from
+  // the dependencies within the sub-schemas.
+  const DependencyIndex& known() const { return known_index_; }
+
  private:
   void begin(std::span<const AttributeId> rhs);
   void join(AttributeId a);

@@ -90,6 +90,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
   o << "],\n \"dependencies\": [";
   for (std::size_t d = 0; d < explanation.dependencies.size(); ++d) {
     const DependencyExplanation& e = explanation.dependencies[d];
+    const Derivation& how = explanation.derivation_of(d);
     o << (d > 0 ? ",\n  " : "\n  ")
       << "{\"line\": " << (d < input.dependency_lines.size() ? input.dependency_lines[d] : d + 1)
       << ", \"lhs\": ";
@@ -100,21 +101,21 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
     if (e.status == DependencyStatus::local) o << ", \"schema\": " << std::size_t{e.schema} + 1;
     if (e.status == DependencyStatus::derived || e.status == DependencyStatus::lost) {
       o << ", \"steps\": [";
-      for (std::size_t s = 0; s < e.steps.size(); ++s) {
+      for (std::size_t s = 0; s < how.steps.size(); ++s) {
         if (s > 0) o << ", ";
-        o << "{\"schema\": " << std::size_t{e.steps[s].schema} + 1 << ", \"from\": ";
-        json.names(e.steps[s].from);
+        o << "{\"schema\": " << std::size_t{how.steps[s].schema} + 1 << ", \"from\": ";
+        json.names(how.steps[s].from);
         o << ", \"gained\": ";
-        json.names(e.steps[s].gained);
+        json.names(how.steps[s].gained);
         o << '}';
       }
       o << ']';
     }
     if (e.status == DependencyStatus::lost) {
       o << ", \"reached\": ";
-      json.names(e.reached);
+      json.names(how.reached);
       o << ", \"missing\": ";
-      json.names(e.missing);
+      json.names(how.missing);
     }
     o << '}';
   }

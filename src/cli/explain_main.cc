@@ -206,7 +206,8 @@ int run(const Options& options) {
   NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
   const InternedInput input = parse_input(text);
   text = std::string();  // the names live on in `input`
-  const Explanation explanation = explain_preservation(input);
+  // The report shows the steps of derived dependencies only with --all.
+  const Explanation explanation = explain_preservation(input, options.json || options.all);
 
   bool written = options.json
                      ? write_explanation_json(stdout, input, explanation, encoding)

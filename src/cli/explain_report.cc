@@ -42,10 +42,10 @@ struct Texts {
 };
 
 constexpr Texts kEnglish = {
-    "Verdict: függőségőrző (dependency-preserving): every dependency follows from the "
-    "dependencies that hold within the sub-schemas.",
-    "Verdict: nem függőségőrző (not dependency-preserving): not every dependency follows from "
-    "the dependencies that hold within the sub-schemas.",
+    "Verdict: függőségőrző (dependency-preserving)\n"
+    "  Every dependency follows from the dependencies that hold within the sub-schemas.",
+    "Verdict: nem függőségőrző (not dependency-preserving)\n"
+    "  Not every dependency follows from the dependencies that hold within the sub-schemas.",
     "Lost dependencies: ",
     "Names read as code page 1250 (Central European Windows).",
     " Bytes it does not define are shown as \xEF\xBF\xBD.",
@@ -76,10 +76,10 @@ constexpr Texts kEnglish = {
 };
 
 constexpr Texts kHungarian = {
-    "Eredmény: függőségőrző: minden függőség következik a részsémákon belül érvényes "
-    "függőségekből.",
-    "Eredmény: nem függőségőrző: nem minden függőség következik a részsémákon belül érvényes "
-    "függőségekből.",
+    "Eredmény: függőségőrző\n"
+    "  Minden függőség következik a részsémákon belül érvényes függőségekből.",
+    "Eredmény: nem függőségőrző\n"
+    "  Nem minden függőség következik a részsémákon belül érvényes függőségekből.",
     "Elveszett függőségek: ",
     "A nevek az 1250-es kódlap (közép-európai Windows) szerint olvasva.",
     " Az általa nem definiált bájtok helyén \xEF\xBF\xBD áll.",
@@ -209,7 +209,7 @@ class ReportWriter {
   }
 
   void write_lost(std::size_t d) {
-    const DependencyExplanation& e = explanation_.dependencies[d];
+    const Derivation& e = explanation_.derivation_of(d);
     out_ << '\n' << texts_.lost;
     dependency_heading(d);
     out_ << '\n' << texts_.missing;
@@ -228,7 +228,7 @@ class ReportWriter {
 
   // Two rows: t1 all 0, t2 0 on the reached attributes and 1 elsewhere. The
   // columns are the reached attributes and the missing ones.
-  void counterexample(const DependencyExplanation& e) {
+  void counterexample(const Derivation& e) {
     out_ << texts_.counterexample << '\n';
     std::vector<AttributeId> columns = e.reached;
     columns.insert(columns.end(), e.missing.begin(), e.missing.end());
@@ -272,7 +272,7 @@ class ReportWriter {
           break;
         default:
           out_ << texts_.derived << '\n';
-          steps(e.steps);
+          steps(explanation_.derivation_of(d).steps);
           break;
       }
     }

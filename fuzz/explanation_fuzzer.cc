@@ -1,0 +1,197 @@
+// libFuzzer target: the explanation of the verdict on whatever the reader
+// makes of arbitrary bytes. On every input: the verdict equals the fast
+// test's, each status and each step checks out against plain closures over
+// ids, the steps of a lost dependency reach exactly its reached set, the
+// repair is sound, the JSON parses back to the same content and the report
+// writes in both languages. Within a size budget, each status is also checked
+// against the projections of the dependencies onto the sub-schemas.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/brute_force.h"
+#include "analysis/explanation.h"
+#include "analysis/preservation.h"
+#include "cli/explain_json.h"
+#include "cli/explain_report.h"
+#include "cli/reader.h"
+#include "cli/text_encoding.h"
+
+namespace {
+
+using IdSet = std::set<AttributeId>;
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "explanation_fuzzer: %s\n", what);
+  std::abort();
+}
+
+void check(bool ok, const char* what) {
+  if (!ok) fail(what);
+}
+
+IdSet set_of(std::span<const AttributeId> ids) {
+  return IdSet(ids.begin(), ids.end());
+}
+
+bool within(const IdSet& part, const IdSet& whole) {
+  return std::includes(whole.begin(), whole.end(), part.begin(), part.end());
+}
+
+// The closure of `start` under every dependency of `input`, by fixpoint.
+IdSet closure(IdSet start, const InternedInput& input) {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t d = 0; d < input.dependency_count(); ++d) {
+      if (!within(set_of(input.lhs[d]), start)) continue;
+      for (AttributeId a : input.rhs[d])
+        grew |= start.insert(a).second;
+    }
+  }
+  return start;
+}
+
+// Sub-schemas of at most this many distinct names, and at most this much
+// input, keep the projections small enough.
+constexpr std::size_t kProjectedSchemaLimit = 7;
+constexpr std::size_t kProjectedInputLimit = 400;
+
+// Runs `write` on a memory stream and returns what it wrote.
+template <class Write>
+std::string written(Write write) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  check(out != nullptr && write(out), "a writer failed");
+  std::fclose(out);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  text_from_file_bytes(text);
+  const InternedInput input = parse_input(text);
+  const Explanation e = explain_preservation(input);
+  const std::size_t count = input.dependency_count();
+  check(e.dependencies.size() == count, "one explanation per dependency");
+  check(e.preserving == is_dependency_preserving(input), "the verdict differs from the test's");
+
+  std::vector<IdSet> schemas;
+  for (std::size_t s = 0; s < input.schemas.size(); ++s)
+    schemas.push_back(set_of(input.schemas[s]));
+  std::vector<bool> lost(count, false);
+  for (std::size_t d = 0; d < count; ++d) {
+    const DependencyExplanation& x = e.dependencies[d];
+    const Derivation& how = e.derivation_of(d);
+    const IdSet lhs = set_of(input.lhs[d]);
+    const IdSet rhs = set_of(input.rhs[d]);
+    IdSet both = lhs;
+    both.insert(rhs.begin(), rhs.end());
+    auto first_holding = std::find_if(schemas.begin(), schemas.end(),
+                                      [&](const IdSet& s) { return within(both, s); });
+    if (within(rhs, lhs)) {
+      check(x.status == DependencyStatus::trivial, "status should be trivial");
+      continue;
+    }
+    if (first_holding != schemas.end()) {
+      check(x.status == DependencyStatus::local, "status should be local");
+      check(x.schema == static_cast<std::size_t>(first_holding - schemas.begin()),
+            "local names the wrong sub-schema");
+      continue;
+    }
+    check(x.status == DependencyStatus::derived || x.status == DependencyStatus::lost,
+          "status should be derived or lost");
+    lost[d] = x.status == DependencyStatus::lost;
+    IdSet reached = lhs;
+    for (const Step& step : how.steps) {
+      check(step.schema < schemas.size(), "step names no sub-schema");
+      const IdSet from = set_of(step.from);
+      const IdSet gained = set_of(step.gained);
+      check(from.size() == step.from.size() && gained.size() == step.gained.size(),
+            "step lists repeat an id");
+      check(!gained.empty(), "a step gains nothing");
+      check(within(from, reached) && within(from, schemas[step.schema]),
+            "a step starts outside the reached set or its sub-schema");
+      check(within(gained, schemas[step.schema]), "a step gains outside its sub-schema");
+      check(within(gained, closure(from, input)), "a step gains what does not follow");
+      for (AttributeId a : gained)
+        check(reached.insert(a).second, "a step gains what was reached");
+    }
+    if (!lost[d]) {
+      check(within(rhs, reached), "the steps of a derived dependency fall short");
+      continue;
+    }
+    check(reached == set_of(how.reached) && reached.size() == how.reached.size(),
+          "the steps of a lost dependency do not reach its reached set");
+    IdSet missing;
+    std::set_difference(rhs.begin(), rhs.end(), reached.begin(), reached.end(),
+                        std::inserter(missing, missing.end()));
+    check(!missing.empty() && missing == set_of(how.missing), "missing is wrong");
+  }
+  auto first = std::find(lost.begin(), lost.end(), true);
+  check(e.first_lost ==
+            (first == lost.end() ? std::nullopt : std::optional<std::size_t>(first - lost.begin())),
+        "first_lost is wrong");
+  check(e.preserving == (first == lost.end()), "the verdict does not match the statuses");
+  check(e.preserving == e.repair.empty() && e.repair_preserves, "the repair is wrong");
+  for (std::size_t r = 0; r < e.repair.size(); ++r) {
+    const IdSet added = set_of(e.repair[r]);
+    for (const IdSet& s : schemas)
+      check(!within(added, s), "a repair lies within a sub-schema");
+    for (std::size_t other = 0; other < e.repair.size(); ++other) {
+      check(other == r || !within(added, set_of(e.repair[other])), "a repair lies within another");
+    }
+  }
+
+  // The definition, within the budget.
+  bool small = size <= kProjectedInputLimit &&
+               std::all_of(schemas.begin(), schemas.end(),
+                           [](const IdSet& s) { return s.size() <= kProjectedSchemaLimit; });
+  if (small) {
+    Decomposition decomposition;
+    DependencySet dependencies;
+    to_model(input, decomposition, dependencies);
+    const std::vector<NameDependency> f = as_name_sets(dependencies);
+    const std::vector<NameDependency> g = projections(decomposition, f);
+    for (std::size_t d = 0; d < count; ++d) {
+      const NameSet reached = closure_by_fixpoint(f[d].lhs, g);
+      bool follows =
+          within(set_of(input.rhs[d]), set_of(input.lhs[d])) ||
+          std::includes(reached.begin(), reached.end(), f[d].rhs.begin(), f[d].rhs.end());
+      check(follows == !lost[d], "a status differs from the definition");
+    }
+  }
+
+  // The JSON reads back to the same content; the report writes.
+  NameEncoding encoding = detect_encoding(text);
+  const nlohmann::json doc = nlohmann::json::parse(
+      written([&](std::FILE* out) { return write_explanation_json(out, input, e, encoding); }));
+  check(doc["verdict"] == (e.preserving ? "preserving" : "not preserving"), "JSON verdict");
+  check(doc["dependencies"].size() == count && doc["schemas"].size() == input.schemas.size(),
+        "JSON sizes");
+  for (std::size_t d = 0; d < count; ++d) {
+    const auto& item = doc["dependencies"][d];
+    check(item["lhs"].size() == input.lhs[d].size() && item["line"] == input.dependency_lines[d],
+          "JSON dependency");
+    check((item["status"] == "lost") == lost[d], "JSON status");
+  }
+  check(e.first_lost ? doc["first_lost"] == *e.first_lost : doc["first_lost"].is_null(),
+        "JSON first_lost");
+  for (Language language : {Language::en, Language::hu}) {
+    std::string report = written([&](std::FILE* out) {
+      return write_explanation_report(out, input, e, ReportOptions{language, encoding, true});
+    });
+    check(is_valid_utf8(report), "the report is not UTF-8");
+  }
+  return 0;
+}

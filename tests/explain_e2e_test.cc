@@ -1,0 +1,271 @@
+// Runs the built fdpreserve-explain on small files and checks its report, its
+// JSON (read back by a JSON parser), standard error and the exit status.
+//
+// FDPRESERVE_EXPLAIN_COMMAND, when set, names another command to run in
+// place of the built program (a wrapper that starts a Windows build, say);
+// its line ends may then be CR LF, which the checks here ignore.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tool_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+const std::string kNotPreservingExample = FDPRESERVE_EXAMPLES "/not-preserving.txt";
+const std::string kPreservingExample = FDPRESERVE_EXAMPLES "/preserving.txt";
+
+// The output with CR LF line ends read as LF.
+std::string without_cr(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// Runs with the language fixed by the environment, as a user's shell would.
+ToolRun explain(const std::vector<std::string>& args,
+                std::vector<std::string> environment = {"LC_ALL", "LC_MESSAGES", "LANG=C"}) {
+  ToolRun run = run_explain(args, {std::nullopt, std::move(environment)});
+  run.out = without_cr(run.out);
+  run.err = without_cr(run.err);
+  return run;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+using ExplainEndToEnd = ScratchDirectoryTest;
+
+TEST_F(ExplainEndToEnd, NotPreservingExampleReport) {
+  ToolRun run = explain({kNotPreservingExample});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "");
+  for (const char* line : {
+           "Verdict: nem függőségőrző (not dependency-preserving)",
+           "  Not every dependency follows from the dependencies that hold within the "
+           "sub-schemas.",
+           "Lost dependencies: 2 / 2",
+           "Lost: Varos, Utca -> Iranyitoszam (line 4)",
+           "  Missing: Iranyitoszam",
+           "  Reached within the sub-schemas: Utca, Varos",
+           "        Utca  Varos  Iranyitoszam",
+           "    t1  0     0      0",
+           "    t2  0     0      1",
+           "Lost: Iranyitoszam -> Varos (line 5)",
+           "Repair: add these sub-schemas and the decomposition is dependency-preserving "
+           "(checked):",
+           "  Iranyitoszam, Utca, Varos",
+       }) {
+    EXPECT_TRUE(has_line(run.out, line)) << line << "\nin:\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find("Preserved:"), std::string::npos);
+}
+
+TEST_F(ExplainEndToEnd, AllShowsHowEachDependencyIsPreserved) {
+  ToolRun run = explain({"--all", kPreservingExample});
+  EXPECT_EQ(run.exit_code, 0);
+  for (const char* line : {
+           "Lost dependencies: 0 / 5",
+           "  Kurzus -> Oktato (line 5): local, sub-schema 1 {Kurzus, Oktato, Terem} holds both "
+           "sides",
+           "  Idopont, Terem -> Oktato (line 9): derived through several sub-schemas:",
+           "    1. sub-schema 2 {Kurzus, Idopont, Terem}: from Idopont, Terem gains Kurzus",
+           "    2. sub-schema 1 {Kurzus, Oktato, Terem}: from Kurzus, Terem gains Oktato",
+       }) {
+    EXPECT_TRUE(has_line(run.out, line)) << line << "\nin:\n" << run.out;
+  }
+  EXPECT_EQ(run.out.find("Repair"), std::string::npos);
+}
+
+TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
+  // CR LF line ends, a dependency line with empty sides, and a rest after the
+  // second empty line that is not read.
+  fs::path input = file(
+      "in.txt", "A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\nA->C\r\nB->B\r\nC,A->D\r\n->\r\n\r\nX->Y\r\n");
+  ToolRun run = explain({"--json", input});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "");
+  const json doc = json::parse(run.out);
+  EXPECT_EQ(doc["verdict"], "not preserving");
+  EXPECT_EQ(doc["encoding"], "utf-8");
+  EXPECT_EQ(doc["schemas"], json::parse(R"([["A","B"],["B","C"]])"));
+  const json& deps = doc["dependencies"];
+  ASSERT_EQ(deps.size(), 6u);
+  EXPECT_EQ(deps[0], json::parse(R"({"line":4,"lhs":["A"],"rhs":["B"],"status":"local",
+                                     "schema":1})"));
+  EXPECT_EQ(deps[1]["schema"], 2);
+  EXPECT_EQ(deps[2], json::parse(R"({"line":6,"lhs":["A"],"rhs":["C"],"status":"derived",
+      "steps":[{"schema":1,"from":["A"],"gained":["B"]},{"schema":2,"from":["B"],"gained":["C"]}]})"));
+  EXPECT_EQ(deps[3], json::parse(R"({"line":7,"lhs":["B"],"rhs":["B"],"status":"trivial"})"));
+  EXPECT_EQ(deps[4], json::parse(R"({"line":8,"lhs":["C","A"],"rhs":["D"],"status":"lost",
+      "steps":[{"schema":1,"from":["A"],"gained":["B"]}],"reached":["A","B","C"],"missing":["D"]})"));
+  EXPECT_EQ(deps[5], json::parse(R"({"line":9,"lhs":[],"rhs":[],"status":"trivial"})"));
+  EXPECT_EQ(doc["first_lost"], 4);
+  EXPECT_EQ(doc["repair"], json::parse(R"([["A","C","D"]])"));
+  EXPECT_EQ(doc["repair_preserves"], true);
+
+  ToolRun preserving = explain({"--json", "--all", kPreservingExample});
+  EXPECT_EQ(preserving.exit_code, 0);
+  const json ok = json::parse(preserving.out);
+  EXPECT_EQ(ok["verdict"], "preserving");
+  EXPECT_TRUE(ok["first_lost"].is_null());
+  EXPECT_EQ(ok["repair"], json::array());
+}
+
+TEST_F(ExplainEndToEnd, NamesAreDecodedAndEscaped) {
+  // "Város" and "Irányítószám" in code page 1250 and in UTF-8.
+  const std::string cp1250 = "V\xE1ros,Ir\xE1ny\xEDt\xF3sz\xE1m\n\nIr\xE1ny\xEDt\xF3sz\xE1m->X\n";
+  const std::string utf8 =
+      "V\xC3\xA1ros,Ir\xC3\xA1ny\xC3\xADt\xC3\xB3sz\xC3\xA1m\n\n"
+      "Ir\xC3\xA1ny\xC3\xADt\xC3\xB3sz\xC3\xA1m->X\n";
+  const std::string lost_line = "Lost: Irányítószám -> X (line 3)";
+
+  ToolRun from_cp1250 = explain({file("cp.txt", cp1250)});
+  EXPECT_TRUE(has_line(from_cp1250.out, lost_line)) << from_cp1250.out;
+  EXPECT_TRUE(has_line(from_cp1250.out, "Names read as code page 1250 (Central European Windows)."))
+      << from_cp1250.out;
+  ToolRun from_utf8 = explain({file("u.txt", utf8)});
+  EXPECT_TRUE(has_line(from_utf8.out, lost_line)) << from_utf8.out;
+  EXPECT_EQ(from_utf8.out.find("code page 1250"), std::string::npos);
+
+  // Forced, the other encoding reads the same bytes differently.
+  ToolRun forced = explain({"--encoding", "cp1250", file("u2.txt", utf8)});
+  EXPECT_TRUE(has_line(
+      forced.out,
+      "Lost: Ir\xC4\x82\xCB\x87ny\xC4\x82\xC2\xADt\xC4\x82\xC5\x82sz\xC4\x82\xCB\x87m -> X "
+      "(line 3)"))
+      << forced.out;
+
+  // An undefined byte of the code page, a quote, a backslash and a control
+  // byte: valid JSON with each escaped, and a note in the report.
+  fs::path odd = file("odd.txt", "a\x98\n\"q\\\x01\n\na\x98->\"q\\\x01\n");
+  const json doc = json::parse(explain({"--json", odd}).out);
+  EXPECT_EQ(doc["encoding"], "cp1250");
+  EXPECT_EQ(doc["schemas"], json::parse(R"([["a\ufffd"], ["\"q\\\u0001"]])"));
+  ToolRun report = explain({odd});
+  EXPECT_TRUE(has_line(report.out,
+                       "Names read as code page 1250 (Central European Windows). Bytes it does "
+                       "not define are shown as \xEF\xBF\xBD."))
+      << report.out;
+  EXPECT_TRUE(has_line(report.out, "Lost: a\xEF\xBF\xBD -> \"q\\\\x01 (line 4)")) << report.out;
+}
+
+TEST_F(ExplainEndToEnd, LanguageFromOptionOrEnvironment) {
+  const std::string hungarian = "Eredmény: nem függőségőrző";
+  const std::string english_start = "Verdict: nem függőségőrző";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    bool expect_hungarian;
+  };
+  const Case cases[] = {
+      {{"--lang", "hu"}, {"LC_ALL", "LC_MESSAGES", "LANG=C"}, true},
+      {{"--lang=en"}, {"LC_ALL=hu_HU.UTF-8"}, false},
+      {{}, {"LC_ALL", "LC_MESSAGES", "LANG=hu_HU.UTF-8"}, true},
+      {{}, {"LC_ALL=C", "LANG=hu_HU.UTF-8"}, false},        // the first one set decides
+      {{}, {"LC_ALL=", "LC_MESSAGES=hu", "LANG=C"}, true},  // an empty one is not set
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(kNotPreservingExample);
+    ToolRun run = explain(args, c.environment);
+    EXPECT_EQ(run.exit_code, 1);
+    if (c.expect_hungarian) {
+      EXPECT_TRUE(has_line(run.out, hungarian)) << run.out;
+      EXPECT_TRUE(has_line(run.out, "Elveszett: Varos, Utca -> Iranyitoszam (4. sor)"));
+      EXPECT_TRUE(has_line(
+          run.out,
+          "Javítás: ezekkel a részsémákkal kiegészítve a felbontás függőségőrző (ellenőrizve):"));
+    } else {
+      EXPECT_EQ(run.out.rfind(english_start, 0), 0u) << run.out;
+    }
+  }
+}
+
+TEST_F(ExplainEndToEnd, UsageErrorsAndUnreadableInputsExitWith2) {
+  fs::create_directory(dir_ / "a dir");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, "fdpreserve-explain: no INPUT given; see --help\n"},
+      {{"--nope", kPreservingExample}, "fdpreserve-explain: unknown option '--nope'; see --help\n"},
+      {{kPreservingExample, kPreservingExample},
+       "fdpreserve-explain: only one INPUT may be given; see --help\n"},
+      {{"--lang", "de", kPreservingExample},
+       "fdpreserve-explain: --lang takes en or hu, not 'de'\n"},
+      {{"--encoding=latin2", kPreservingExample},
+       "fdpreserve-explain: --encoding takes utf-8 or cp1250, not 'latin2'\n"},
+      {{kPreservingExample, "--lang"},
+       "fdpreserve-explain: option --lang needs a value; see --help\n"},
+      {{"--json=yes", kPreservingExample},
+       "fdpreserve-explain: option --json takes no value; see --help\n"},
+      {{(dir_ / "missing.txt").string()},
+       "fdpreserve-explain: cannot read '" + (dir_ / "missing.txt").string() +
+           "': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = explain(c.args);
+    EXPECT_EQ(run.exit_code, 2) << c.err;
+    EXPECT_EQ(run.out, "");
+    if (!runs_other_explain_command()) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    // One line naming what is wrong, on any platform.
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  ToolRun directory = explain({(dir_ / "a dir").string()});
+  EXPECT_EQ(directory.exit_code, 2);
+  EXPECT_EQ(directory.err.rfind(
+                "fdpreserve-explain: cannot read '" + (dir_ / "a dir").string() + "': ", 0),
+            0u)
+      << directory.err;
+}
+
+TEST_F(ExplainEndToEnd, HelpVersionAndPathsAfterDoubleDash) {
+  ToolRun help = explain({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.out.rfind("Usage: fdpreserve-explain [options] INPUT\n", 0), 0u);
+  ToolRun version = explain({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out.rfind("fdpreserve-explain ", 0), 0u);
+  fs::path dashed = file("-dashed.txt", "A,B\n\nA->B\n");
+  ToolRun whole = explain({"--json", "--", dashed.string()});
+  EXPECT_EQ(whole.exit_code, 0);
+  EXPECT_EQ(json::parse(whole.out)["verdict"], "preserving");
+}
+
+TEST_F(ExplainEndToEnd, WriteErrorAndOutOfMemory) {
+  if (fs::exists("/dev/full") && !runs_other_explain_command()) {
+    ToolRun run = run_program(
+        "/bin/sh", {"-c", "\"$0\" \"$1\" > /dev/full", FDPRESERVE_EXPLAIN_EXE, kPreservingExample});
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.err.rfind("fdpreserve-explain: cannot write the output: ", 0), 0u) << run.err;
+  }
+  if (kSanitized || runs_other_explain_command()) {
+    GTEST_SKIP() << "needs the plain native program: a memory cap breaks the sanitizer runtime "
+                    "and wine";
+  }
+  std::string schema;
+  for (int i = 0; i < 8'000'000; ++i)
+    schema += "a,";
+  fs::path input = file("big.txt", schema + "\n\na->b\n");
+  ToolRun run = run_explain({input}, {rlim_t{32} << 20, {}});
+  EXPECT_EQ(run.exit_code, 4);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "fdpreserve-explain: out of memory\n");
+  EXPECT_EQ(run_explain({input}).exit_code, 1);
+}
+
+}  // namespace
