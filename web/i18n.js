@@ -7,6 +7,11 @@ function tenths(language, number) {
   return number.toLocaleString(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 }
 
+// A whole number with the language's digit grouping.
+function whole(language, number) {
+  return number.toLocaleString(language);
+}
+
 const texts = {
   en: {
     title: 'Dependency preservation',
@@ -39,16 +44,17 @@ const texts = {
     result_file_name: 'result.txt',
     schemas_heading: 'Sub-schemas',
     no_schemas: 'No sub-schemas.',
+    more_schemas: (n) => `… and ${whole('en', n)} more`,
     dependencies_heading: 'Dependencies',
     no_dependencies: 'No dependencies.',
-    explaining: (n) => `Explaining the ${n} dependencies…`,
+    explaining: (n) => `Explaining the ${whole('en', n)} dependencies…`,
     explain_large: (n) =>
-      `${n} dependencies: explaining each of them takes long for a file this large, and the verdict above does not need it.`,
+      `${whole('en', n)} dependencies: explaining each of them takes long for a file this large, and the verdict above does not need it.`,
     explain: 'Explain every dependency',
     explain_out_of_memory: 'The explanation does not fit in the browser’s memory; the verdict and the result file do.',
     counts: (c) =>
-      `${c.total} in all: ${c.trivial} trivial, ${c.local} within one sub-schema, ${c.derived} derived, ${c.lost} lost.`,
-    show_more: (n) => `Show ${n} more`,
+      `${whole('en', c.total)} in all: ${whole('en', c.trivial)} trivial, ${whole('en', c.local)} within one sub-schema, ${whole('en', c.derived)} derived, ${whole('en', c.lost)} lost.`,
+    show_more: (n) => `Show ${whole('en', n)} more`,
     line: (n) => `line ${n}`,
     status_trivial: 'trivial',
     status_local: (schema) => `holds in ${schema}`,
@@ -109,16 +115,17 @@ const texts = {
     result_file_name: 'eredmeny.txt',
     schemas_heading: 'Részsémák',
     no_schemas: 'Nincs részséma.',
+    more_schemas: (n) => `… és még ${whole('hu', n)}`,
     dependencies_heading: 'Függőségek',
     no_dependencies: 'Nincs függőség.',
-    explaining: (n) => `A(z) ${n} függőség magyarázata készül…`,
+    explaining: (n) => `A(z) ${whole('hu', n)} függőség magyarázata készül…`,
     explain_large: (n) =>
-      `${n} függőség: ekkora fájlnál sokáig tart mindegyiket megmagyarázni, a fenti döntéshez nincs rá szükség.`,
+      `${whole('hu', n)} függőség: ekkora fájlnál sokáig tart mindegyiket megmagyarázni, a fenti döntéshez nincs rá szükség.`,
     explain: 'Minden függőség magyarázata',
     explain_out_of_memory: 'A magyarázat nem fér el a böngésző memóriájában; a döntés és az eredményfájl igen.',
     counts: (c) =>
-      `Összesen ${c.total}: ${c.trivial} triviális, ${c.local} egy részsémán belüli, ${c.derived} származtatott, ${c.lost} elveszett.`,
-    show_more: (n) => `Még ${n} megjelenítése`,
+      `Összesen ${whole('hu', c.total)}: ${whole('hu', c.trivial)} triviális, ${whole('hu', c.local)} egy részsémán belüli, ${whole('hu', c.derived)} származtatott, ${whole('hu', c.lost)} elveszett.`,
+    show_more: (n) => `Még ${whole('hu', n)} megjelenítése`,
     line: (n) => `${n}. sor`,
     status_trivial: 'triviális',
     status_local: (schema) => `${schema}-ben teljesül`,

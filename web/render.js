@@ -50,7 +50,9 @@ export function render_schemas(list, schemas, schema_count) {
       ),
     );
   });
-  if (schema_count > schemas.length) list.append(element('li', { class: 'more-note' }, `… ${schema_count - schemas.length}`));
+  if (schema_count > schemas.length) {
+    list.append(element('li', { class: 'more-note' }, text('more_schemas', schema_count - schemas.length)));
+  }
   if (schema_count === 0) list.append(element('li', { class: 'more-note' }, text('no_schemas')));
 }
 

@@ -17,7 +17,7 @@
 import createFdpreserve from './fdpreserve.js';
 
 const first_page = 100;
-const shown_schemas = 500;
+const shown_schemas = 50;
 
 let core = null;
 

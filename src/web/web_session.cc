@@ -1,6 +1,7 @@
 #include "web/web_session.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -112,8 +113,15 @@ std::string WebSession::explanation_page(std::size_t start, std::size_t count) c
   std::size_t end = begin + std::min(count, whole.dependencies.size() - begin);
   Explanation part;
   part.preserving = whole.preserving;
-  part.dependencies.assign(whole.dependencies.begin() + static_cast<std::ptrdiff_t>(begin),
-                           whole.dependencies.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t d = begin; d < end; ++d) {
+    DependencyExplanation e = whole.dependencies[d];
+    // The page's own derivations, numbered anew.
+    if (e.derivation != kNoDerivation) {
+      part.derivations.push_back(whole.derivations[e.derivation]);
+      e.derivation = static_cast<std::uint32_t>(part.derivations.size() - 1);
+    }
+    part.dependencies.push_back(e);
+  }
   if (whole.first_lost && *whole.first_lost >= begin && *whole.first_lost < end)
     part.first_lost = *whole.first_lost - begin;
   part.repair = whole.repair;

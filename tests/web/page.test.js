@@ -1,7 +1,7 @@
 // The page in headless Chromium: what it shows for the shipped example, for
 // edits, for opened files, in Hungarian, on a phone's width, by keyboard.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -141,6 +141,39 @@ describe('editing', () => {
     assert.equal(await verdict_of(page, 60000), 'not preserving');
     assert.deepEqual(await shown_dependencies(page), [{ text: 'A → B', status: 'lost' }]);
     assert.equal(await text_of(page, '#file-note'), '');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('large inputs', () => {
+  test('above 20,000 dependencies the verdict comes first, the explanation on request, a page at a time', async () => {
+    const file = path.join(session.scratch, 'large.txt');
+    const summary = spawnSync(native_gen, ['lossy', '30000', '1200', '5', file]).stderr.toString();
+    const schema_count = Number(/subschemas=([0-9]+)/.exec(summary)[1]);
+    assert.ok(schema_count > 50, summary);
+    const page = await open_page(session);
+    await open_and_wait(page, file);
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.equal(await page.$eval('#explain', (node) => node.hidden), false);
+    assert.match(await text_of(page, '#counts'), /^30,000 dependencies: explaining/);
+    assert.equal((await shown_dependencies(page)).length, 0);
+    // The first 50 sub-schemas, then how many more there are.
+    const items = await page.$$eval('#schemas li', (nodes) => nodes.map((node) => node.textContent));
+    assert.equal(items.length, 51);
+    assert.equal(items[50], `… and ${(schema_count - 50).toLocaleString('en')} more`);
+    await screenshot(page, 'large-verdict', { full_page: false });
+
+    await page.click('#explain');
+    await page.waitForSelector('#verdict[data-explanation-ms]', { timeout: 120000 });
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.match(await text_of(page, '#counts'), /^30,000 in all: .* [1-9][0-9,]* lost\.$/);
+    assert.equal((await shown_dependencies(page)).length, 100);
+    assert.match(await text_of(page, '#first-lost'), /^First lost dependency \(line [0-9]+\): /);
+    await page.click('#more');
+    await page.waitForFunction(() => document.querySelectorAll('#dependencies > li').length === 300);
+    const lines = await page.$$eval('#dependencies .line-number', (nodes) => nodes.map((node) => node.textContent));
+    assert.equal(new Set(lines).size, 300);
     assert.deepEqual(page.problems, []);
     await page.close();
   });
