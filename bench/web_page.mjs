@@ -3,10 +3,12 @@
 //   node bench/web_page.mjs [--runs N] [--skip-million]
 //
 // - synth3nf with 10^5 dependencies: the page's verdict (the worker's time
-//   from the start of the analysis to the answer, data-verdict-ms) and its
-//   explanation on request (data-explanation-ms), each against the native
-//   fdpreserve-explain default report on the same file (best of N runs each,
-//   default 3), as ratios;
+//   from the start of the analysis to the answer, data-verdict-ms) against
+//   the native fdpreserve-explain default report on the same file; the
+//   explanation that follows it (lost dependencies worked out, derived ones
+//   without steps: data-explanation-ms) against the same; the explanation
+//   with every derived dependency's steps, on request, against the native
+//   fdpreserve-explain --all (best of N runs each, default 3), as ratios;
 // - synth3nf with 10^6 dependencies: the verdict shown in the page, and that
 //   it did not run out of memory;
 // - the size of the .wasm and the JavaScript, gzipped as a static host sends
@@ -39,11 +41,11 @@ function input(family, deps, attrs) {
   return file;
 }
 
-function best_native_seconds(file) {
+function best_native_seconds(options, file) {
   let best = Infinity;
   for (let r = 0; r < runs; ++r) {
     const started = process.hrtime.bigint();
-    const run = spawnSync(native_explain, [file], { stdio: ['ignore', 'ignore', 'inherit'] });
+    const run = spawnSync(native_explain, [...options, file], { stdio: ['ignore', 'ignore', 'inherit'] });
     const seconds = Number(process.hrtime.bigint() - started) / 1e9;
     if (run.status !== 0 && run.status !== 1) throw new Error(`fdpreserve-explain failed: ${run.status}`);
     best = Math.min(best, seconds);
@@ -69,6 +71,7 @@ async function page_verdict(session, page, file, timeout) {
   return page.$eval('#verdict', (node) => ({
     verdict: node.dataset.verdict,
     seconds: Number(node.dataset.verdictMs) / 1000,
+    explanation_seconds: Number(node.dataset.explanationMs) / 1000,
   }));
 }
 
@@ -88,31 +91,38 @@ const file6 = skip_million ? null : input('synth3nf', 1000000, 10000);
 
 console.log(`page:   ${web_dir}`);
 console.log(`native: ${native_explain} (best of ${runs})`);
-const native5 = best_native_seconds(file5);
+const native5 = best_native_seconds([], file5);
+const native5_all = best_native_seconds(['--all'], file5);
 
 const session = await start_session();
 try {
   const page = await open_page(session);
   let verdict5 = null;
+  let explained5 = null;
   for (let r = 0; r < runs; ++r) {
     const run = await page_verdict(session, page, file5, 120000);
     if (verdict5 === null || run.seconds < verdict5.seconds) verdict5 = run;
+    if (explained5 === null || run.explanation_seconds < explained5) explained5 = run.explanation_seconds;
   }
   await page.click('#explain');
   await page.waitForSelector('#verdict[data-explanation-ms]', { timeout: 600000 });
-  const explained5 = await page.$eval('#verdict', (node) => Number(node.dataset.explanationMs) / 1000);
+  const steps5 = await page.$eval('#verdict', (node) => Number(node.dataset.explanationMs) / 1000);
+  const ratio = (a, b) => (a / b).toFixed(2);
 
   console.log('\nsynth3nf, 10^5 dependencies, 3,000 attributes');
-  console.log(`  native fdpreserve-explain report  ${fmt(native5)} s`);
-  console.log(`  page verdict (worker)             ${fmt(verdict5.seconds)} s  ratio ${(verdict5.seconds / native5).toFixed(2)}  ${verdict5.verdict}`);
-  console.log(`  page explanation on request       ${fmt(explained5)} s  ratio ${(explained5 / native5).toFixed(2)}`);
+  console.log(`  native fdpreserve-explain report        ${fmt(native5)} s`);
+  console.log(`  native fdpreserve-explain --all report  ${fmt(native5_all)} s`);
+  console.log(`  page verdict (worker)                   ${fmt(verdict5.seconds)} s  ratio ${ratio(verdict5.seconds, native5)}  ${verdict5.verdict}`);
+  console.log(`  page explanation without derived steps  ${fmt(explained5)} s  ratio ${ratio(explained5, native5)}`);
+  console.log(`  page explanation with derived steps     ${fmt(steps5)} s  ratio ${ratio(steps5, native5_all)} to --all`);
 
   if (file6 !== null) {
     const run = await page_verdict(session, page, file6, 600000);
     const failed = await page.$eval('#verdict', (node) => node.classList.contains('failed'));
     const counts = await page.$eval('#counts', (node) => node.textContent);
     console.log('\nsynth3nf, 10^6 dependencies, 10,000 attributes');
-    console.log(`  page verdict (worker)             ${fmt(run.seconds)} s  ${run.verdict}${failed ? '  FAILED' : ''}`);
+    console.log(`  page verdict (worker)                   ${fmt(run.seconds)} s  ${run.verdict}${failed ? '  FAILED' : ''}`);
+    console.log(`  page explanation without derived steps  ${fmt(run.explanation_seconds)} s`);
     console.log(`  below the verdict: ${counts}`);
   }
   if (page.problems.length > 0) console.log(`\npage problems: ${page.problems.join('; ')}`);

@@ -21,10 +21,11 @@ export class AnalysisClient {
     return this.run({ type: 'analyse', bytes, display }, [bytes.buffer]);
   }
 
-  // Explains the input analysed last: 'explained' or 'error'.
-  explain() {
+  // Explains the input analysed last, with or without the steps of derived
+  // dependencies: 'explained' or 'error'.
+  explain(derived_steps) {
     if (this.running) this.restart();
-    return this.run({ type: 'explain' });
+    return this.run({ type: 'explain', derived_steps });
   }
 
   // The dependencies [start, start + count) of the explanation.

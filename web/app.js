@@ -13,10 +13,10 @@ import { format_dependency, render_dependency, render_repair, render_schemas } f
 
 const typing_pause_ms = 250;
 const page_size = 200;
-// Inputs up to this many dependencies are explained at once; larger ones
-// show their verdict and explain on request (a million dependencies take
-// minutes).
-const explain_at_once = 20000;
+// Every input is explained after its verdict; up to this many dependencies
+// with the steps of derived ones, which for large inputs are most of the
+// work (minutes for a million), and beyond only on request.
+const derived_steps_at_once = 20000;
 
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -96,29 +96,32 @@ async function analyse({ display = false } = {}) {
   if (answer.cancelled || mine !== generation) return;
   if (answer.type === 'verdict' && answer.text !== null) ui.input.value = answer.text;
   shown = { verdict: answer, explanation: null };
-  if (answer.type === 'verdict' && answer.dependency_count <= explain_at_once) {
+  if (answer.type === 'verdict') {
     render(false);
-    await explain(mine);
+    await explain(mine, answer.dependency_count <= derived_steps_at_once);
   } else {
     stop_busy_timer();
     render(true);
   }
 }
 
-async function explain(mine) {
+async function explain(mine, derived_steps) {
+  // Not finished while it runs, even when the verdict already shows.
+  delete ui.verdict.dataset.verdict;
+  delete ui.verdict.dataset.explanationMs;
   shown.explanation = 'running';
   render_explanation(false);
   start_busy_timer();
-  const answer = await client.explain();
+  const answer = await client.explain(derived_steps);
   if (answer.cancelled || mine !== generation) return;
   stop_busy_timer();
   shown.explanation = answer;
   render(true);
 }
 
-async function explain_on_request() {
-  const mine = generation;
-  await explain(mine);
+// The steps of derived dependencies, left out for a large input.
+async function explain_derived_steps() {
+  await explain(generation, true);
 }
 
 // Shows the kept analysis; `done` when it is the finished analysis of the
@@ -137,7 +140,10 @@ function render(done) {
   const preserving = answer.document.verdict === 'preserving';
   ui.verdict.className = `verdict ${preserving ? 'yes' : 'no'}`;
   ui.verdict.textContent = text(preserving ? 'verdict_preserving' : 'verdict_not_preserving');
-  if (done) ui.status_line.textContent = text('analysed_in', Math.round(answer.elapsed_ms));
+  if (done) {
+    const explained = shown.explanation?.type === 'explained' ? Math.round(shown.explanation.elapsed_ms) : null;
+    ui.status_line.textContent = text('analysed_in', Math.round(answer.elapsed_ms), explained);
+  }
   render_file_note();
   render_schemas(ui.schemas, answer.document.schemas, answer.document.schema_count);
   render_explanation(done);
@@ -176,10 +182,7 @@ function render_explanation(done) {
   ui.explain.hidden = true;
   if (explanation === null || explanation === 'running') {
     ui.dependencies.replaceChildren();
-    const waiting = explanation === 'running' || count <= explain_at_once;
-    ui.counts.textContent = waiting ? text('explaining', count) : text('explain_large', count);
-    ui.explain.hidden = waiting;
-    ui.explain.disabled = !done;
+    ui.counts.textContent = text('explaining', count);
     return;
   }
   if (explanation.type === 'error') {
@@ -190,6 +193,9 @@ function render_explanation(done) {
   const summary = explanation.summary;
   const counts = { total: count, ...summary };
   ui.counts.textContent = count === 0 ? text('no_dependencies') : text('counts', counts);
+  ui.explain.hidden = summary.derived_steps || summary.derived === 0;
+  ui.explain.textContent = text('explain_steps', summary.derived);
+  ui.explain.disabled = !done;
   const attributes = { count: summary.attribute_count, names: summary.attributes };
   ui.dependencies.replaceChildren(
     ...explanation.dependencies.map((dependency) => render_dependency(dependency, attributes)),
@@ -297,7 +303,7 @@ function start() {
   ui.download.addEventListener('click', download);
   ui.apply_repair.addEventListener('click', apply_repair);
   ui.more.addEventListener('click', show_more);
-  ui.explain.addEventListener('click', explain_on_request);
+  ui.explain.addEventListener('click', explain_derived_steps);
   ui.language.addEventListener('change', () => switch_language(ui.language.value));
   switch_language(preferred_language(navigator.languages ?? [navigator.language]));
   document.getElementById('startup-notice').remove();

@@ -30,7 +30,10 @@ const texts = {
     verdict_not_preserving: 'Not dependency-preserving',
     verdict_waiting: 'Analysing…',
     busy: (seconds) => `Analysing… ${tenths('en', seconds)} s (editing the text starts over)`,
-    analysed_in: (ms) => `Analysed in ${ms} ms.`,
+    analysed_in: (verdict_ms, explanation_ms) =>
+      explanation_ms === null
+        ? `Verdict in ${verdict_ms} ms.`
+        : `Verdict in ${verdict_ms} ms, explanation in ${explanation_ms} ms.`,
     out_of_memory: 'The input is too large: the browser ran out of memory.',
     failed: (message) => `The analysis failed: ${message}`,
     start_failed:
@@ -48,9 +51,8 @@ const texts = {
     dependencies_heading: 'Dependencies',
     no_dependencies: 'No dependencies.',
     explaining: (n) => `Explaining the ${whole('en', n)} dependencies…`,
-    explain_large: (n) =>
-      `${whole('en', n)} dependencies: explaining each of them takes long for a file this large, and the verdict above does not need it.`,
-    explain: 'Explain every dependency',
+    explain_steps: (n) => `Work out the steps of the ${whole('en', n)} derived dependencies too (slow)`,
+    steps_left_out: 'For a file this large the steps of derived dependencies are left out; the button above works them out.',
     explain_out_of_memory: 'The explanation does not fit in the browser’s memory; the verdict and the result file do.',
     counts: (c) =>
       `${whole('en', c.total)} in all: ${whole('en', c.trivial)} trivial, ${whole('en', c.local)} within one sub-schema, ${whole('en', c.derived)} derived, ${whole('en', c.lost)} lost.`,
@@ -101,7 +103,10 @@ const texts = {
     verdict_not_preserving: 'nem függőségőrző',
     verdict_waiting: 'Elemzés…',
     busy: (seconds) => `Elemzés… ${tenths('hu', seconds)} mp (a szöveg átírása újrakezdi)`,
-    analysed_in: (ms) => `Elemzési idő: ${ms} ms.`,
+    analysed_in: (verdict_ms, explanation_ms) =>
+      explanation_ms === null
+        ? `Döntés: ${verdict_ms} ms.`
+        : `Döntés: ${verdict_ms} ms, magyarázat: ${explanation_ms} ms.`,
     out_of_memory: 'Túl nagy a bemenet: elfogyott a böngésző memóriája.',
     failed: (message) => `Az elemzés nem sikerült: ${message}`,
     start_failed:
@@ -119,9 +124,8 @@ const texts = {
     dependencies_heading: 'Függőségek',
     no_dependencies: 'Nincs függőség.',
     explaining: (n) => `A(z) ${whole('hu', n)} függőség magyarázata készül…`,
-    explain_large: (n) =>
-      `${whole('hu', n)} függőség: ekkora fájlnál sokáig tart mindegyiket megmagyarázni, a fenti döntéshez nincs rá szükség.`,
-    explain: 'Minden függőség magyarázata',
+    explain_steps: (n) => `A(z) ${whole('hu', n)} származtatott függőség lépései is (lassú)`,
+    steps_left_out: 'Ekkora fájlnál a származtatott függőségek lépései kimaradnak; a fenti gomb kiszámolja őket.',
     explain_out_of_memory: 'A magyarázat nem fér el a böngésző memóriájában; a döntés és az eredményfájl igen.',
     counts: (c) =>
       `Összesen ${whole('hu', c.total)}: ${whole('hu', c.trivial)} triviális, ${whole('hu', c.local)} egy részsémán belüli, ${whole('hu', c.derived)} származtatott, ${whole('hu', c.lost)} elveszett.`,

@@ -109,6 +109,8 @@ function render_details(dependency, attributes) {
     case 'local':
       return element('p', {}, text('explain_local', schema_label(dependency.schema)));
     case 'derived':
+      // A derived dependency always has steps, unless they were left out.
+      if (dependency.steps.length === 0) return element('p', {}, text('steps_left_out'));
       return element('div', {}, element('p', {}, text('explain_derived')), render_steps(dependency.steps));
     default:
       return element(

@@ -6,7 +6,7 @@
 // to the page whole.
 //
 // Messages in:  {type: 'analyse', id, bytes, display}
-//               {type: 'explain', id}
+//               {type: 'explain', id, derived_steps}
 //               {type: 'page', id, start, count}
 //               {type: 'result', id, crlf}
 // Messages out: {type: 'verdict', id, elapsed_ms, document, dependency_count, text}
@@ -53,7 +53,7 @@ function analyse(message) {
 
 function explain(message) {
   const started = performance.now();
-  const summary = parsed(core.explain());
+  const summary = parsed(core.explain(message.derived_steps));
   const page = parsed(core.explanation_page(0, first_page));
   let first_lost = null;
   if (summary.first_lost !== null) {

@@ -70,8 +70,9 @@ std::size_t dependency_count() {
   return session().dependency_count();
 }
 
-std::string explain() {
-  return or_when_out_of_memory<std::string>([] { return session().explain(); }, kOutOfMemory);
+std::string explain(bool derived_steps) {
+  return or_when_out_of_memory<std::string>([&] { return session().explain(derived_steps); },
+                                            kOutOfMemory);
 }
 
 std::string explanation_page(std::size_t start, std::size_t count) {

@@ -66,8 +66,8 @@ std::string WebSession::analyse(std::string bytes) {
   return explanation_json(with_dependencies(input_, 0, 0), verdict_only, encoding_);
 }
 
-std::string WebSession::explain() {
-  explanation_ = explain_preservation(input_);
+std::string WebSession::explain(bool derived_steps) {
+  explanation_ = explain_preservation(input_, derived_steps);
   std::size_t trivial = 0;
   std::size_t local = 0;
   std::size_t derived = 0;
@@ -93,6 +93,7 @@ std::string WebSession::explain() {
       "{\"trivial\": " + std::to_string(trivial) + ", \"local\": " + std::to_string(local) +
       ", \"derived\": " + std::to_string(derived) + ", \"lost\": " + std::to_string(lost) +
       ", \"first_lost\": " + (first_lost ? std::to_string(*first_lost) : "null") +
+      ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
       ", \"attribute_count\": " + std::to_string(input_.attribute_count()) + ", \"attributes\": ";
   if (input_.attribute_count() > kNamedAttributes) {
     json += "null";

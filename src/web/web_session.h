@@ -27,12 +27,14 @@ class WebSession {
 
   std::size_t dependency_count() const { return input_.dependency_count(); }
 
-  // Explains the input read last. Returns
+  // Explains the input read last; with `derived_steps` the steps of derived
+  // dependencies too (most of the work on a large input), else derived ones
+  // get no steps. Returns
   //   {"trivial": N, "local": N, "derived": N, "lost": N,
-  //    "first_lost": 0-based index or null,
+  //    "first_lost": 0-based index or null, "derived_steps": true|false,
   //    "attribute_count": N, "attributes": [every name] or null (above 16)}
   // with every name decoded as in the document.
-  std::string explain();
+  std::string explain(bool derived_steps);
 
   // fdpreserve-explain's JSON document with only the dependencies
   // [start, start + count) of the explanation (fewer at the end); "first_lost"

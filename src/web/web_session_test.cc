@@ -87,7 +87,7 @@ TEST(WebSession, ExplanationIsTheExplainDocument) {
   for (const Case& c : cases) {
     WebSession session;
     std::string verdict_only = session.analyse(c.bytes);
-    session.explain();
+    session.explain(true);
     std::string whole = session.explanation_page(0, session.dependency_count());
     EXPECT_EQ(whole, explain_document(c.bytes)) << c.name;
     EXPECT_NE(whole.find(std::string("\"encoding\": \"") + c.encoding + "\""), std::string::npos)
@@ -106,8 +106,9 @@ TEST(WebSession, PagesAndSummary) {
   WebSession session;
   session.analyse("A,B\nB,C\n\nA->B\nA->A\nB->C\nA->C\nX->B\n");
   EXPECT_EQ(session.dependency_count(), 5u);
-  EXPECT_EQ(session.explain(),
+  EXPECT_EQ(session.explain(true),
             "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
+            "\"derived_steps\": true, "
             "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"]}");
   struct Case {
     std::size_t start;
@@ -133,6 +134,28 @@ TEST(WebSession, PagesAndSummary) {
   }
 }
 
+// Without derived steps a derived dependency has none; a lost one keeps its
+// steps, its reached set and what is missing.
+TEST(WebSession, ExplanationWithoutDerivedSteps) {
+  WebSession session;
+  session.analyse("A,B\nB,C\n\nA->B\nB->C\nA->C\nX->B\n");
+  std::string summary = session.explain(false);
+  EXPECT_NE(
+      summary.find("\"derived\": 1, \"lost\": 1, \"first_lost\": 3, \"derived_steps\": false"),
+      std::string::npos)
+      << summary;
+  std::string page = session.explanation_page(2, 2);
+  EXPECT_NE(page.find("\"status\": \"derived\", \"steps\": []}"), std::string::npos) << page;
+  EXPECT_NE(
+      page.find("\"status\": \"lost\", \"steps\": [], \"reached\": [\"X\"], \"missing\": [\"B\"]"),
+      std::string::npos)
+      << page;
+  session.explain(true);
+  page = session.explanation_page(2, 1);
+  EXPECT_NE(page.find("\"status\": \"derived\", \"steps\": [{\"schema\": 1"), std::string::npos)
+      << page;
+}
+
 TEST(WebSession, SummaryLeavesOutNamesOfLargeInputs) {
   std::string text = "S\n\n";
   for (int i = 0; i < 17; ++i) {
@@ -142,7 +165,7 @@ TEST(WebSession, SummaryLeavesOutNamesOfLargeInputs) {
   }
   WebSession session;
   session.analyse(text);
-  std::string summary = session.explain();
+  std::string summary = session.explain(true);
   EXPECT_NE(summary.find("\"attribute_count\": 19, \"attributes\": null"), std::string::npos)
       << summary;
 }

@@ -147,7 +147,7 @@ describe('editing', () => {
 });
 
 describe('large inputs', () => {
-  test('above 20,000 dependencies the verdict comes first, the explanation on request, a page at a time', async () => {
+  test('above 20,000 dependencies the steps of derived ones come on request; the list comes a page at a time', async () => {
     const file = path.join(session.scratch, 'large.txt');
     const summary = spawnSync(native_gen, ['lossy', '30000', '1200', '5', file]).stderr.toString();
     const schema_count = Number(/subschemas=([0-9]+)/.exec(summary)[1]);
@@ -155,21 +155,25 @@ describe('large inputs', () => {
     const page = await open_page(session);
     await open_and_wait(page, file);
     assert.equal(await verdict_of(page), 'not preserving');
-    assert.equal(await page.$eval('#explain', (node) => node.hidden), false);
-    assert.match(await text_of(page, '#counts'), /^30,000 dependencies: explaining/);
-    assert.equal((await shown_dependencies(page)).length, 0);
+    const counts = await text_of(page, '#counts');
+    assert.match(counts, /^30,000 in all: .* [1-9][0-9,]* derived, [1-9][0-9,]* lost\.$/);
+    assert.match(await text_of(page, '#explain'), /^Work out the steps of the [0-9,]+ derived dependencies too/);
+    assert.match(await text_of(page, '#first-lost'), /^First lost dependency \(line [0-9]+\): /);
     // The first 50 sub-schemas, then how many more there are.
     const items = await page.$$eval('#schemas li', (nodes) => nodes.map((node) => node.textContent));
     assert.equal(items.length, 51);
     assert.equal(items[50], `… and ${(schema_count - 50).toLocaleString('en')} more`);
-    await screenshot(page, 'large-verdict', { full_page: false });
+    const derived = 'li[data-status="derived"]';
+    assert.match(await text_of(page, `#dependencies > ${derived} details > p`), /steps of derived dependencies are left out/);
+    await screenshot(page, 'large-input', { full_page: false });
 
     await page.click('#explain');
     await page.waitForSelector('#verdict[data-explanation-ms]', { timeout: 120000 });
     assert.equal(await verdict_of(page), 'not preserving');
-    assert.match(await text_of(page, '#counts'), /^30,000 in all: .* [1-9][0-9,]* lost\.$/);
+    assert.equal(await text_of(page, '#counts'), counts);
+    assert.equal(await page.$eval('#explain', (node) => node.hidden), true);
+    assert.ok((await page.$$(`#dependencies > ${derived} .steps li`)).length > 0);
     assert.equal((await shown_dependencies(page)).length, 100);
-    assert.match(await text_of(page, '#first-lost'), /^First lost dependency \(line [0-9]+\): /);
     await page.click('#more');
     await page.waitForFunction(() => document.querySelectorAll('#dependencies > li').length === 300);
     const lines = await page.$$eval('#dependencies .line-number', (nodes) => nodes.map((node) => node.textContent));

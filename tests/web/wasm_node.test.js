@@ -43,7 +43,7 @@ test('explained whole, the document is that of fdpreserve-explain --json', () =>
     assert.ok(run.status === 0 || run.status === 1, `${file}: exit ${run.status} ${run.stderr}`);
     const expected = run.stdout.toString('utf8');
     const verdict_only = JSON.parse(core.analyse(fs.readFileSync(file)));
-    const summary = JSON.parse(core.explain());
+    const summary = JSON.parse(core.explain(true));
     const count = core.dependency_count();
     assert.equal(core.explanation_page(0, count), expected, file);
     // The verdict stage: the same document without dependencies.
