@@ -16,6 +16,7 @@ import {
   start_session,
   type_text,
   verdict_of,
+  web_dir,
 } from './harness.js';
 
 let session;
@@ -255,6 +256,16 @@ describe('languages and layout', () => {
     const result = await page.$eval('.result', (node) => node.getBoundingClientRect().top);
     assert.ok(result >= editor);
     await screenshot(page, 'phone');
+    await page.close();
+  });
+
+  test('opened as a file, where browsers run no module worker, the page says to serve it', async () => {
+    const page = await session.browser.newPage();
+    await page.goto(`file://${path.join(web_dir, 'index.html')}`, { waitUntil: 'load' });
+    // app.js never runs here, so the notice that it would remove stays.
+    const notice = await page.$eval('#startup-notice', (node) => node.textContent.replace(/\s+/g, ' '));
+    assert.match(notice, /serve this folder from a web server \(for example python3 -m http\.server\)/);
+    assert.match(notice, /webszerverről nyissa meg/);
     await page.close();
   });
 
