@@ -11,7 +11,8 @@
 #include "analysis/preservation.h"
 #include "analysis/preservation_reference.h"
 #include "cli/reader.h"
-#include "gen_core.h"
+#include "gen/families/families.h"
+#include "gen/instance_io.h"
 
 namespace {
 

@@ -39,7 +39,10 @@
 #include <string>
 #include <vector>
 
-#include "gen_core.h"
+#include "gen/closure_index.h"
+#include "gen/families/families.h"
+#include "gen/instance_io.h"
+#include "gen/preservation_check.h"
 
 namespace {
 
