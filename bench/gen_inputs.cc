@@ -26,9 +26,11 @@
 // dependency in file order, stopping at the first lost one (slow for big
 // files). With --expect the exit code says whether the verdict matched.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,8 +41,10 @@
 #include <string>
 #include <vector>
 
+#include "gen/attribute_sets.h"
 #include "gen/closure_index.h"
 #include "gen/families/families.h"
+#include "gen/families/generated.h"
 #include "gen/instance_io.h"
 #include "gen/preservation_check.h"
 
@@ -154,27 +158,18 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::vector<char> named(g.instance.names.size(), 0);
-    for (const Dep& d : g.instance.deps) {
-      for (int a : d.lhs)
-        named[a] = 1;
-      for (int a : d.rhs)
-        named[a] = 1;
-    }
-    long long used = 0;
-    for (char c : named)
-      used += c;
+    const std::vector<char> named =
+        named_by(g.instance.deps, static_cast<int>(g.instance.names.size()));
+    const long long used = std::count(named.begin(), named.end(), 1);
     std::ostringstream line;
     line << "fdpreserve_gen: family=" << family << " seed=" << seed
          << " deps=" << g.instance.deps.size() << " attrs=" << used
          << " subschemas=" << g.instance.schemas.size() << " bytes=" << text.size()
          << " verdict=" << (g.preserving ? "preserving" : "not-preserving");
     if (!g.preserving) {
-      char pct[32];
-      std::snprintf(
-          pct, sizeof pct, "%.2f%%",
-          100.0 * static_cast<double>(g.first_lost) / static_cast<double>(g.instance.deps.size()));
-      line << " first_lost=" << g.first_lost << " (" << pct << " of the list)";
+      line << " first_lost=" << g.first_lost << " ("
+           << percent_text(g.first_lost, static_cast<std::int64_t>(g.instance.deps.size()))
+           << " of the list)";
     }
     line << " " << g.notes;
     char secs[32];

@@ -23,4 +23,11 @@ AttrSet sorted(AttrSet set);
 // Whether sorted `outer` holds every attribute of `inner`.
 bool sorted_includes(const AttrSet& outer, const AttrSet& inner);
 
+// For each attribute below n, the positions of the sets that hold it, in
+// ascending order (a position twice where a set names the attribute twice).
+std::vector<std::vector<int>> sets_holding(const std::vector<AttrSet>& sets, int n);
+
+// For each attribute below n, 1 if some dependency names it on either side.
+std::vector<char> named_by(const std::vector<Dep>& deps, int n);
+
 #endif  // FDPRESERVE_BENCH_GEN_ATTRIBUTE_SETS_H_

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "gen/stamps.h"
+
 ClosureIndex::ClosureIndex(int num_attrs, std::vector<Dep> deps)
     : num_attrs_(num_attrs),
       deps_(std::move(deps)),
@@ -30,29 +32,32 @@ void ClosureIndex::erase_lhs(int dep, int attr) {
 }
 
 void ClosureIndex::start() {
-  if (++stamp_ == 0) {
-    // After 2^32 sessions the stamps wrap; start the marks afresh.
-    std::fill(mark_.begin(), mark_.end(), 0);
-    std::fill(dep_stamp_.begin(), dep_stamp_.end(), 0);
-    stamp_ = 1;
-  }
+  next_stamp(stamp_, {&mark_, &target_mark_, &dep_stamp_});
   reached_.clear();
   head_ = 0;
   fired_empty_ = false;
 }
 
-const std::vector<int>& ClosureIndex::closure(const AttrSet& from, int skip) {
+void ClosureIndex::start(const AttrSet& from) {
   start();
   for (int a : from)
     add(a);
+}
+
+const std::vector<int>& ClosureIndex::closure(const AttrSet& from, int skip) {
+  start(from);
   run(skip);
   return reached_;
 }
 
+const std::vector<int>& ClosureIndex::closure_up_to(const AttrSet& from, std::size_t limit) {
+  start(from);
+  run([&](int) { return reached_.size() < limit; });
+  return reached_;
+}
+
 bool ClosureIndex::implies(const AttrSet& from, const AttrSet& target, int skip) {
-  start();
-  for (int a : from)
-    add(a);
+  start(from);
   const std::uint32_t tstamp = stamp_;
   std::int64_t left = 0;
   for (int a : target) {

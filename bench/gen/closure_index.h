@@ -28,7 +28,10 @@ class ClosureIndex {
   // not during a session).
   void erase_lhs(int dep, int attr);
 
+  // Begins a session with nothing in the closure.
   void start();
+  // Begins a session with the attributes of `from` added.
+  void start(const AttrSet& from);
   // Adds an attribute to the closure; false if it was already in.
   bool add(int attr) {
     if (mark_[attr] == stamp_) return false;
@@ -78,6 +81,8 @@ class ClosureIndex {
 
   // The whole closure of `from`.
   const std::vector<int>& closure(const AttrSet& from, int skip = -1);
+  // The closure of `from`, cut off as soon as it holds `limit` attributes.
+  const std::vector<int>& closure_up_to(const AttrSet& from, std::size_t limit);
   // Whether the closure of `from` holds all of `target`; stops as soon as it
   // is known.
   bool implies(const AttrSet& from, const AttrSet& target, int skip = -1);

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "gen/stamps.h"
+
 PreservationCheck::PreservationCheck(int num_attrs, const std::vector<AttrSet>& schemas,
                                      ClosureIndex* closure, bool cache_closures)
     : closure_(closure),
-      containing_(num_attrs),
       z_mark_(num_attrs, 0),
       y_mark_(num_attrs, 0),
       part_(schemas.size()),
@@ -14,11 +15,9 @@ PreservationCheck::PreservationCheck(int num_attrs, const std::vector<AttrSet>& 
       queued_(schemas.size(), 0),
       cache_closures_(cache_closures) {
   schemas_.reserve(schemas.size());
-  for (std::size_t r = 0; r < schemas.size(); ++r) {
-    schemas_.push_back(sorted(schemas[r]));
-    for (int a : schemas_.back())
-      containing_[a].push_back(static_cast<int>(r));
-  }
+  for (const AttrSet& schema : schemas)
+    schemas_.push_back(sorted(schema));
+  containing_ = sets_holding(schemas_, num_attrs);
   // ∅ ⊆ Z ∩ R always, so whatever dependencies with an empty left side
   // derive inside some sub-schema is in Z from the start.
   for (int a : closure_->closure({})) {
@@ -59,13 +58,7 @@ const std::vector<int>& PreservationCheck::cached_closure(const std::vector<int>
 }
 
 bool PreservationCheck::preserved(const AttrSet& lhs, const AttrSet& rhs) {
-  if (++stamp_ == 0) {
-    std::fill(z_mark_.begin(), z_mark_.end(), 0);
-    std::fill(y_mark_.begin(), y_mark_.end(), 0);
-    std::fill(part_stamp_.begin(), part_stamp_.end(), 0);
-    std::fill(queued_.begin(), queued_.end(), 0);
-    stamp_ = 1;
-  }
+  next_stamp(stamp_, {&z_mark_, &y_mark_, &part_stamp_, &queued_});
   queue_.clear();
   y_left_ = 0;
   for (int a : rhs) {
@@ -98,10 +91,7 @@ bool PreservationCheck::preserved(const AttrSet& lhs, const AttrSet& rhs) {
         if (part.size() == schema.size()) break;
       }
     } else if (part.size() < schema.size()) {
-      scratch_ = part;
-      closure_->start();
-      for (int a : scratch_)
-        closure_->add(a);
+      closure_->start(part);
       bool done = false;
       closure_->run([&](int b) {
         if (z_mark_[b] == stamp_ || !std::binary_search(schema.begin(), schema.end(), b)) {

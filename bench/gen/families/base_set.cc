@@ -84,45 +84,40 @@ BaseSet make_base(int n, std::int64_t target, std::int64_t cap, Rng& rng) {
     const int left = std::min(rng.draw_size(kLhsPercent), static_cast<int>(block.size()) - 1);
     emit(pick_weighted(block, w, left, {a}, rng), {a});
   }
-  std::vector<char> named(n, 0);
-  for (const Dep& d : base.deps) {
-    for (int a : d.lhs)
-      named[a] = 1;
-    for (int a : d.rhs)
-      named[a] = 1;
-  }
+  const std::vector<char> named = named_by(base.deps, n);
   for (int a = 0; a < n; ++a) {
     if (named[a]) base.universe.push_back(a);
   }
   return base;
 }
 
-Dep extra_dep(const BaseSet& base, const WeightedPicker& zipf, const std::vector<char>& in_universe,
-              ClosureIndex& index, Rng& rng) {
+ExtraDeps::ExtraDeps(const BaseSet& base, ClosureIndex& index)
+    : base_(base), index_(index), in_universe_(index.num_attrs(), 0), zipf_(base.weight) {
+  for (int a : base.universe)
+    in_universe_[a] = 1;
+}
+
+Dep ExtraDeps::draw(Rng& rng) {
   for (;;) {
     const int size = rng.draw_size(kLhsPercent);
     AttrSet x;
     for (int tries = 0; tries < 8; ++tries) {
-      const Dep& d = base.deps[rng.below(base.deps.size())];
+      const Dep& d = base_.deps[rng.below(base_.deps.size())];
       if (static_cast<int>(d.lhs.size()) <= size) {
         x = d.lhs;
         break;
       }
     }
     for (int tries = 0; static_cast<int>(x.size()) < size && tries < 64; ++tries) {
-      const int a = zipf.pick(rng);
-      if (in_universe[a] && !has(x, a)) x.push_back(a);
+      const int a = zipf_.pick(rng);
+      if (in_universe_[a] && !has(x, a)) x.push_back(a);
     }
     if (x.empty()) continue;
-    index.start();
-    for (int a : x)
-      index.add(a);
-    index.run([&](int) { return index.reached().size() < 512; });
-    const std::vector<int>& reached = index.reached();
+    const std::vector<int>& reached = index_.closure_up_to(x, 512);
     const std::vector<int> derived(reached.begin() + static_cast<std::ptrdiff_t>(x.size()),
                                    reached.end());
     if (derived.empty()) continue;
-    AttrSet y = pick_weighted(derived, base.weight, rng.draw_size(kRhsPercent), {}, rng);
+    AttrSet y = pick_weighted(derived, base_.weight, rng.draw_size(kRhsPercent), {}, rng);
     return {std::move(x), std::move(y)};
   }
 }

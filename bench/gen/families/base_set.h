@@ -11,9 +11,9 @@
 #include "gen/random_source.h"
 
 struct BaseSet {
-  std::vector<std::uint64_t> weight;
+  std::vector<std::uint64_t> weight;  // per attribute: how often it is drawn
   std::vector<Dep> deps;
-  AttrSet universe;
+  AttrSet universe;  // the attributes the dependencies name, ascending
 };
 
 // The base set: attributes fall into blocks of 8 to 40 (entities, say); four
@@ -25,11 +25,21 @@ struct BaseSet {
 // count allows.
 BaseSet make_base(int n, std::int64_t target, std::int64_t cap, Rng& rng);
 
-// One listed dependency beyond the base set: X starts from a base left side
-// no longer than the drawn size and is filled up with Zipf-drawn names; Y is
-// drawn (by weight) from what X derives. X+ is cut off at 512 attributes, which
-// keeps the cost bounded and Y still follows from X.
-Dep extra_dep(const BaseSet& base, const WeightedPicker& zipf, const std::vector<char>& in_universe,
-              ClosureIndex& index, Rng& rng);
+// Dependencies listed beyond the base set. Each X starts from a base left side
+// no longer than the drawn size and is filled up with Zipf-drawn names of the
+// universe; Y is drawn (by weight) from what X derives under `index`, which
+// must hold a set equivalent to the base set. X+ is cut off at 512
+// attributes, which keeps the cost bounded and Y still follows from X.
+class ExtraDeps {
+ public:
+  ExtraDeps(const BaseSet& base, ClosureIndex& index);
+  Dep draw(Rng& rng);
+
+ private:
+  const BaseSet& base_;
+  ClosureIndex& index_;
+  std::vector<char> in_universe_;
+  WeightedPicker zipf_;
+};
 
 #endif  // FDPRESERVE_BENCH_GEN_FAMILIES_BASE_SET_H_

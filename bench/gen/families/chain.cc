@@ -71,8 +71,6 @@ Generated generate_chain(std::int64_t deps, int n, Rng& rng) {
 
   Generated g;
   g.instance = make_instance(n, std::move(schemas), std::move(listed));
-  check_coverage(g.instance);
-  g.preserving = true;
   g.notes = "passes_to_rhs_mean=" + fixed_text(sum / extras) +
             " max=" + std::to_string(max_passes) +
             " passes_to_fixpoint_mean=" + fixed_text(stabilize / extras) +

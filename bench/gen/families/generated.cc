@@ -15,16 +15,7 @@ std::vector<std::string> attribute_names(int n) {
   return names;
 }
 
-}  // namespace
-
-Instance make_instance(int n, std::vector<AttrSet> schemas, std::vector<Dep> deps) {
-  Instance inst;
-  inst.names = attribute_names(n);
-  inst.schemas = std::move(schemas);
-  inst.deps = std::move(deps);
-  return inst;
-}
-
+// Every name the dependencies use must sit in some sub-schema.
 void check_coverage(const Instance& inst) {
   std::vector<char> covered(inst.names.size(), 0);
   for (const AttrSet& s : inst.schemas) {
@@ -38,6 +29,17 @@ void check_coverage(const Instance& inst) {
       }
     }
   }
+}
+
+}  // namespace
+
+Instance make_instance(int n, std::vector<AttrSet> schemas, std::vector<Dep> deps) {
+  Instance inst;
+  inst.names = attribute_names(n);
+  inst.schemas = std::move(schemas);
+  inst.deps = std::move(deps);
+  check_coverage(inst);
+  return inst;
 }
 
 void require(bool ok, const std::string& what) {

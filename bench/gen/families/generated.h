@@ -20,11 +20,9 @@ struct Generated {
 };
 
 // The instance over attributes a1..an with these sub-schemas and dependencies.
-Instance make_instance(int n, std::vector<AttrSet> schemas, std::vector<Dep> deps);
-
 // Throws std::logic_error unless every name the dependencies use sits in some
 // sub-schema.
-void check_coverage(const Instance& inst);
+Instance make_instance(int n, std::vector<AttrSet> schemas, std::vector<Dep> deps);
 
 // Throws std::logic_error ("self-check failed: what") unless `ok`.
 void require(bool ok, const std::string& what);

@@ -23,11 +23,7 @@ Generated generate_lossy(std::int64_t deps, int n, Rng& rng) {
   ClosureIndex cover_index(n, s.cover);
   const std::int64_t tail = std::max<std::int64_t>(1, deps / 25);
 
-  std::vector<std::vector<int>> containing(n);
-  for (std::size_t r = 0; r < s.schemas.size(); ++r) {
-    for (int a : s.schemas[r])
-      containing[a].push_back(static_cast<int>(r));
-  }
+  const std::vector<std::vector<int>> containing = sets_holding(s.schemas, n);
   auto containers = [&](const Dep& d, int* only) {
     int count = 0;
     for (int r : containing[d.rhs[0]]) {
@@ -37,6 +33,14 @@ Generated generate_lossy(std::int64_t deps, int n, Rng& rng) {
       }
     }
     return count;
+  };
+  // The closure index of the cover dependencies not marked lost.
+  auto kept_index = [&](const std::vector<char>& lost) {
+    std::vector<Dep> kept;
+    for (std::size_t i = 0; i < s.cover.size(); ++i) {
+      if (!lost[i]) kept.push_back(s.cover[i]);
+    }
+    return ClosureIndex(n, std::move(kept));
   };
   // Candidate breaks: take A out of R where X -> A lies in R only and A
   // stays in some other sub-schema. Rare attributes first: fewer listed
@@ -84,14 +88,10 @@ Generated generate_lossy(std::int64_t deps, int n, Rng& rng) {
       }
     }
     if (!any) continue;
-    std::vector<Dep> kept;
-    for (std::size_t i = 0; i < s.cover.size(); ++i) {
-      if (!lost[i]) kept.push_back(s.cover[i]);
-    }
-    ClosureIndex kept_index(n, std::move(kept));
+    ClosureIndex kept = kept_index(lost);
     std::int64_t failing = 0;
     for (const Dep& d : s.base.deps)
-      failing += kept_index.implies(d.lhs, d.rhs) ? 0 : 1;
+      failing += kept.implies(d.lhs, d.rhs) ? 0 : 1;
     if (failing < best_failing) {
       best_failing = failing;
       chosen = br;
@@ -103,26 +103,19 @@ Generated generate_lossy(std::int64_t deps, int n, Rng& rng) {
   if (chosen.schema < 0) throw std::runtime_error("lossy: no sub-schema could be broken");
   if (best_failing > tail) throw std::runtime_error("lossy: too many dependencies would be lost");
 
-  std::vector<Dep> kept;
-  for (std::size_t i = 0; i < s.cover.size(); ++i) {
-    if (!lost_cover[i]) kept.push_back(s.cover[i]);
-  }
-  ClosureIndex kept_index(n, std::move(kept));
+  ClosureIndex kept = kept_index(lost_cover);
   std::vector<Dep> head;
   std::vector<Dep> late;
   for (const Dep& d : s.base.deps)
-    (kept_index.implies(d.lhs, d.rhs) ? head : late).push_back(d);
+    (kept.implies(d.lhs, d.rhs) ? head : late).push_back(d);
   // Extras that might be lost may fill up to half the tail room left.
   const std::int64_t late_room =
       static_cast<std::int64_t>(late.size()) + (tail - static_cast<std::int64_t>(late.size())) / 2;
-  std::vector<char> in_universe(n, 0);
-  for (int a : s.base.universe)
-    in_universe[a] = 1;
-  const WeightedPicker zipf(s.base.weight);
+  ExtraDeps extras(s.base, cover_index);
   std::int64_t redrawn = 0;
   while (static_cast<std::int64_t>(head.size() + late.size()) < deps) {
-    Dep d = extra_dep(s.base, zipf, in_universe, cover_index, rng);
-    if (kept_index.implies(d.lhs, d.rhs)) {
+    Dep d = extras.draw(rng);
+    if (kept.implies(d.lhs, d.rhs)) {
       head.push_back(std::move(d));
     } else if (static_cast<std::int64_t>(late.size()) < late_room) {
       late.push_back(std::move(d));
@@ -157,7 +150,6 @@ Generated generate_lossy(std::int64_t deps, int n, Rng& rng) {
 
   Generated g;
   g.instance = make_instance(n, std::move(broken), std::move(listed));
-  check_coverage(g.instance);
   g.preserving = false;
   g.first_lost = first_lost;
   g.notes =

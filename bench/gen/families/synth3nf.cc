@@ -18,15 +18,12 @@
 Generated generate_synth3nf(std::int64_t deps, int n, Rng& rng) {
   Synthesis s = synthesize_3nf(n, deps, rng);
   ClosureIndex cover_index(n, s.cover);
-  std::vector<char> in_universe(n, 0);
-  for (int a : s.base.universe)
-    in_universe[a] = 1;
-  const WeightedPicker zipf(s.base.weight);
+  ExtraDeps extras(s.base, cover_index);
 
   std::vector<Dep> listed = s.base.deps;
   listed.reserve(static_cast<std::size_t>(deps));
   while (static_cast<std::int64_t>(listed.size()) < deps) {
-    listed.push_back(extra_dep(s.base, zipf, in_universe, cover_index, rng));
+    listed.push_back(extras.draw(rng));
   }
   rng.shuffle(listed);
 
@@ -41,8 +38,6 @@ Generated generate_synth3nf(std::int64_t deps, int n, Rng& rng) {
 
   Generated g;
   g.instance = make_instance(n, std::move(s.schemas), std::move(listed));
-  check_coverage(g.instance);
-  g.preserving = true;
   g.notes = "base=" + std::to_string(s.base.deps.size()) +
             " cover=" + std::to_string(s.cover.size()) + " key_subschema=" +
             (s.added_key.empty() ? std::string("none") : std::to_string(s.added_key.size())) +

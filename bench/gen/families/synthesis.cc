@@ -11,11 +11,7 @@ namespace {
 
 // Sub-schemas contained in another one (or repeated) go.
 std::vector<AttrSet> drop_contained(std::vector<AttrSet> schemas, int n) {
-  std::vector<std::vector<int>> containing(n);
-  for (std::size_t r = 0; r < schemas.size(); ++r) {
-    for (int a : schemas[r])
-      containing[a].push_back(static_cast<int>(r));
-  }
+  const std::vector<std::vector<int>> containing = sets_holding(schemas, n);
   std::vector<char> gone(schemas.size(), 0);
   for (std::size_t r = 0; r < schemas.size(); ++r) {
     const AttrSet& s = schemas[r];
@@ -42,22 +38,12 @@ std::vector<AttrSet> drop_contained(std::vector<AttrSet> schemas, int n) {
 }
 
 // A candidate key of `universe` under the index (which names nothing else):
-// attributes on no right side are in every key; others join while the
-// closure falls short, and then leave again if they turn out unneeded.
-AttrSet find_key(const AttrSet& universe, ClosureIndex& index) {
-  std::vector<char> derivable(index.num_attrs(), 0);
-  for (const Dep& d : index.deps()) {
-    for (int a : d.rhs)
-      derivable[a] = 1;
-  }
-  AttrSet key;
-  index.start();
-  for (int a : universe) {
-    if (!derivable[a]) {
-      key.push_back(a);
-      index.add(a);
-    }
-  }
+// the attributes on no right side (`underived`) are in every key; others join
+// while the closure falls short, and then leave again if they turn out
+// unneeded.
+AttrSet find_key(const AttrSet& universe, const AttrSet& underived, ClosureIndex& index) {
+  AttrSet key = underived;
+  index.start(key);
   index.run();
   const std::size_t core = key.size();
   for (int a : universe) {
@@ -110,7 +96,7 @@ std::vector<AttrSet> synthesize(const std::vector<Dep>& cover, const AttrSet& un
   // hold a key too.
   added_key->clear();
   if (!has_key) {
-    *added_key = find_key(universe, index);
+    *added_key = find_key(universe, underived, index);
     schemas.push_back(*added_key);
   }
   return drop_contained(std::move(schemas), n);

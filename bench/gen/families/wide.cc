@@ -67,11 +67,7 @@ Generated generate_wide(std::int64_t deps, int n, Rng& rng) {
         const int a = static_cast<int>(rng.below(n));
         if (!has(x, a)) x.push_back(a);
       }
-      index.start();
-      for (int a : x)
-        index.add(a);
-      index.run([&](int) { return index.reached().size() < 4096; });
-      const std::vector<int>& reached = index.reached();
+      const std::vector<int>& reached = index.closure_up_to(x, 4096);
       const std::size_t derived = reached.size() - x.size();
       if (derived == 0) continue;
       AttrSet y =
@@ -95,8 +91,6 @@ Generated generate_wide(std::int64_t deps, int n, Rng& rng) {
     total_size += static_cast<std::int64_t>(s.size());
   Generated g;
   g.instance = make_instance(n, std::move(schemas), std::move(listed));
-  check_coverage(g.instance);
-  g.preserving = true;
   g.notes = "subschema_mean_size=" + std::to_string(total_size / k) +
             " local=" + std::to_string(local.size()) + " crossing=" + percent_text(crossing, deps) +
             " checked=all";
