@@ -66,11 +66,7 @@ bool ClosureIndex::implies(const AttrSet& from, const AttrSet& target, int skip)
     if (!contains(a)) ++left;
   }
   if (left == 0) return true;
-  run(
-      [&](int b) {
-        if (target_mark_[b] == tstamp && --left == 0) return false;
-        return true;
-      },
-      skip);
+  // Stops once the last attribute of `target` has arrived.
+  run([&](int b) { return !(target_mark_[b] == tstamp && --left == 0); }, skip);
   return left == 0;
 }

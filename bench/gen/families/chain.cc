@@ -68,13 +68,13 @@ Generated generate_chain(std::int64_t deps, int n, Rng& rng) {
     sum_reverse += count_chain_passes(reverse_pos, listed[e].lhs[0], listed[e].rhs[0]).to_reach;
   }
   const double extras = static_cast<double>(std::max<std::int64_t>(deps, 1));
+  auto mean = [&](std::int64_t total) { return fixed_text(static_cast<double>(total) / extras); };
 
   Generated g;
   g.instance = make_instance(n, std::move(schemas), std::move(listed));
-  g.notes = "passes_to_rhs_mean=" + fixed_text(sum / extras) +
-            " max=" + std::to_string(max_passes) +
-            " passes_to_fixpoint_mean=" + fixed_text(stabilize / extras) +
-            " (reverse_chain_order_mean=" + fixed_text(sum_reverse / extras) + ")" +
+  g.notes = "passes_to_rhs_mean=" + mean(sum) + " max=" + std::to_string(max_passes) +
+            " passes_to_fixpoint_mean=" + mean(stabilize) +
+            " (reverse_chain_order_mean=" + mean(sum_reverse) + ")" +
             " checked=" + (check_all ? "all" : "chain+implication");
   return g;
 }

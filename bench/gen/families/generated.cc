@@ -48,7 +48,9 @@ void require(bool ok, const std::string& what) {
 
 std::string percent_text(std::int64_t part, std::int64_t whole) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f%%", whole == 0 ? 0.0 : 100.0 * part / whole);
+  const double percent =
+      whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+  std::snprintf(buf, sizeof buf, "%.2f%%", percent);
   return buf;
 }
 
