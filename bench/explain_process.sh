@@ -71,7 +71,7 @@ best() {
     if [[ -z $seconds ]] || awk -v a="$wall" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then
       seconds=$wall
     fi
-    ((rss > kib)) && kib=$rss
+    if ((rss > kib)); then kib=$rss; fi
   done
 }
 
