@@ -11,7 +11,8 @@
 #include "analysis/preservation.h"
 #include "analysis/preservation_reference.h"
 #include "cli/reader.h"
-#include "gen_core.h"
+#include "gen/families/families.h"
+#include "gen/instance_io.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ struct Input {
 };
 
 Input generate(const std::string& family, std::int64_t dependencies, int attributes) {
-  fdgen::Generated generated = fdgen::Generate(family, dependencies, attributes, 1);
+  Generated generated = generate_family(family, dependencies, attributes, 1);
   Input input;
-  input.interned = parse_input(fdgen::Render(generated.instance));
+  input.interned = parse_input(render_instance(generated.instance));
   to_model(input.interned, input.decomposition, input.dependencies);
   input.preserving = generated.preserving;
   return input;

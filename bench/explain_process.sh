@@ -71,7 +71,7 @@ best() {
     if [[ -z $seconds ]] || awk -v a="$wall" -v b="$seconds" 'BEGIN { exit !(a < b) }'; then
       seconds=$wall
     fi
-    ((rss > kib)) && kib=$rss
+    if ((rss > kib)); then kib=$rss; fi
   done
 }
 
@@ -95,7 +95,7 @@ echo "|---|---|---|---|---|---|---|---|"
 for c in "${report_cases[@]}"; do
   read -r family deps attrs <<<"$c"
   path=$(input "$family" "$deps" "$attrs")
-  bytes=$(stat -c %s "$path")
+  bytes=$(stat -L -c %s "$path")
   best "$fdp" "$path" "$scratch/result.txt"
   fdp_seconds=$seconds
   verdict=$(tail -n 1 "$scratch/result.txt" | iconv -f CP1250 -t UTF-8)
@@ -118,9 +118,9 @@ echo "|---|---|---|---|---|---|---|"
 for c in "${json_cases[@]}"; do
   read -r family deps attrs <<<"$c"
   path=$(input "$family" "$deps" "$attrs")
-  bytes=$(stat -c %s "$path")
+  bytes=$(stat -L -c %s "$path")
   best "$explain" --all --json "$path"
-  out_bytes=$(stat -c %s "$scratch/out")
+  out_bytes=$(stat -L -c %s "$scratch/out")
   per=$(awk -v s="$seconds" -v b=$((bytes + out_bytes)) 'BEGIN { printf "%.4f", s / (b / 1048576) }')
   echo "| $family | $deps | $(mib "$bytes") | $(mib "$out_bytes") | $seconds | $per | $(mib $((kib * 1024))) |"
 done

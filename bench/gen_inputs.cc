@@ -26,9 +26,11 @@
 // dependency in file order, stopping at the first lost one (slow for big
 // files). With --expect the exit code says whether the verdict matched.
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -39,7 +41,12 @@
 #include <string>
 #include <vector>
 
-#include "gen_core.h"
+#include "gen/attribute_sets.h"
+#include "gen/closure_index.h"
+#include "gen/families/families.h"
+#include "gen/families/generated.h"
+#include "gen/instance_io.h"
+#include "gen/preservation_check.h"
 
 namespace {
 
@@ -62,7 +69,7 @@ const char kUsage[] =
     "order, up to the first lost one; --expect sets the exit code to 0 only\n"
     "if the verdict matches.\n";
 
-bool ParseNumber(const char* text, long long min, long long max, long long* out) {
+bool parse_number(const char* text, long long min, long long max, long long* out) {
   char* end = nullptr;
   errno = 0;
   const long long value = std::strtoll(text, &end, 10);
@@ -71,7 +78,7 @@ bool ParseNumber(const char* text, long long min, long long max, long long* out)
   return true;
 }
 
-int Check(int argc, char** argv) {
+int check_file(int argc, char** argv) {
   if (argc != 3 && argc != 5) {
     std::cerr << kUsage;
     return 2;
@@ -90,18 +97,18 @@ int Check(int argc, char** argv) {
     return 2;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fdgen::Instance inst;
+  Instance inst;
   std::string error;
-  if (!fdgen::Parse(text, &inst, &error)) {
+  if (!parse_instance(text, &inst, &error)) {
     std::cerr << "fdpreserve_gen: " << argv[2] << ": " << error << "\n";
     return 2;
   }
   const int n = static_cast<int>(inst.names.size());
-  fdgen::ClosureIndex index(n, inst.deps);
-  fdgen::PreservationTest test(n, inst.schemas, &index, /*cache_closures=*/true);
+  ClosureIndex index(n, inst.deps);
+  PreservationCheck test(n, inst.schemas, &index, /*cache_closures=*/true);
   long long first_lost = 0;
-  for (size_t i = 0; i < inst.deps.size() && first_lost == 0; ++i) {
-    if (!test.Preserved(inst.deps[i].lhs, inst.deps[i].rhs)) {
+  for (std::size_t i = 0; i < inst.deps.size() && first_lost == 0; ++i) {
+    if (!test.preserved(inst.deps[i].lhs, inst.deps[i].rhs)) {
       first_lost = static_cast<long long>(i) + 1;
     }
   }
@@ -123,24 +130,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (argc >= 2 && std::string(argv[1]) == "--check") return Check(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--check") return check_file(argc, argv);
     if (argc != 6) {
       std::cerr << kUsage;
       return 2;
     }
     const std::string family = argv[1];
     long long deps = 0, attrs = 0, seed = 0;
-    if (!ParseNumber(argv[2], 0, 100'000'000, &deps) ||
-        !ParseNumber(argv[3], 1, 10'000'000, &attrs) ||
-        !ParseNumber(argv[4], 0, LLONG_MAX, &seed)) {
+    if (!parse_number(argv[2], 0, 100'000'000, &deps) ||
+        !parse_number(argv[3], 1, 10'000'000, &attrs) ||
+        !parse_number(argv[4], 0, LLONG_MAX, &seed)) {
       std::cerr << "fdpreserve_gen: DEPS, ATTRS and SEED must be non-negative integers"
                    " (ATTRS at least 1)\n";
       return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const fdgen::Generated g =
-        fdgen::Generate(family, deps, static_cast<int>(attrs), static_cast<uint64_t>(seed));
-    const std::string text = fdgen::Render(g.instance);
+    const Generated g =
+        generate_family(family, deps, static_cast<int>(attrs), static_cast<std::uint64_t>(seed));
+    const std::string text = render_instance(g.instance);
     std::ofstream out(argv[5], std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
@@ -151,27 +158,18 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::vector<char> named(g.instance.names.size(), 0);
-    for (const fdgen::Dep& d : g.instance.deps) {
-      for (int a : d.lhs)
-        named[a] = 1;
-      for (int a : d.rhs)
-        named[a] = 1;
-    }
-    long long used = 0;
-    for (char c : named)
-      used += c;
+    const std::vector<char> named =
+        named_by(g.instance.deps, static_cast<int>(g.instance.names.size()));
+    const long long used = std::count(named.begin(), named.end(), 1);
     std::ostringstream line;
     line << "fdpreserve_gen: family=" << family << " seed=" << seed
          << " deps=" << g.instance.deps.size() << " attrs=" << used
          << " subschemas=" << g.instance.schemas.size() << " bytes=" << text.size()
          << " verdict=" << (g.preserving ? "preserving" : "not-preserving");
     if (!g.preserving) {
-      char pct[32];
-      std::snprintf(
-          pct, sizeof pct, "%.2f%%",
-          100.0 * static_cast<double>(g.first_lost) / static_cast<double>(g.instance.deps.size()));
-      line << " first_lost=" << g.first_lost << " (" << pct << " of the list)";
+      line << " first_lost=" << g.first_lost << " ("
+           << percent_text(g.first_lost, static_cast<std::int64_t>(g.instance.deps.size()))
+           << " of the list)";
     }
     line << " " << g.notes;
     char secs[32];

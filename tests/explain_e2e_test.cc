@@ -46,45 +46,58 @@ bool has_line(const std::string& text, const std::string& line) {
 
 using ExplainEndToEnd = ScratchDirectoryTest;
 
+// The whole report, byte for byte.
 TEST_F(ExplainEndToEnd, NotPreservingExampleReport) {
   ToolRun run = explain({kNotPreservingExample});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.err, "");
-  for (const char* line : {
-           "Verdict: nem függőségőrző (not dependency-preserving)",
-           "  Not every dependency follows from the dependencies that hold within the "
-           "sub-schemas.",
-           "Lost dependencies: 2 / 2",
-           "Lost: Varos, Utca -> Iranyitoszam (line 4)",
-           "  Missing: Iranyitoszam",
-           "  Reached within the sub-schemas: Utca, Varos",
-           "        Utca  Varos  Iranyitoszam",
-           "    t1  0     0      0",
-           "    t2  0     0      1",
-           "Lost: Iranyitoszam -> Varos (line 5)",
-           "Repair: add these sub-schemas and the decomposition is dependency-preserving "
-           "(checked):",
-           "  Iranyitoszam, Utca, Varos",
-       }) {
-    EXPECT_TRUE(has_line(run.out, line)) << line << "\nin:\n" << run.out;
-  }
-  EXPECT_EQ(run.out.find("Preserved:"), std::string::npos);
+  EXPECT_EQ(run.out, R"(Verdict: nem függőségőrző (not dependency-preserving)
+  Not every dependency follows from the dependencies that hold within the sub-schemas.
+Lost dependencies: 2 / 2
+
+Lost: Varos, Utca -> Iranyitoszam (line 4)
+  Missing: Iranyitoszam
+  Reached within the sub-schemas: Utca, Varos
+  Steps: none; no sub-schema adds anything to the left side.
+  Counterexample: two rows that agree exactly on the reached attributes.
+  They satisfy every dependency that holds within the sub-schemas, yet break this one:
+        Utca  Varos  Iranyitoszam
+    t1  0     0      0
+    t2  0     0      1
+
+Lost: Iranyitoszam -> Varos (line 5)
+  Missing: Varos
+  Reached within the sub-schemas: Iranyitoszam
+  Steps: none; no sub-schema adds anything to the left side.
+  Counterexample: two rows that agree exactly on the reached attributes.
+  They satisfy every dependency that holds within the sub-schemas, yet break this one:
+        Iranyitoszam  Varos
+    t1  0             0
+    t2  0             1
+    (every other attribute: 0 in t1, 1 in t2)
+
+Repair: add these sub-schemas and the decomposition is dependency-preserving (checked):
+  Iranyitoszam, Utca, Varos
+)");
 }
 
 TEST_F(ExplainEndToEnd, AllShowsHowEachDependencyIsPreserved) {
   ToolRun run = explain({"--all", kPreservingExample});
   EXPECT_EQ(run.exit_code, 0);
-  for (const char* line : {
-           "Lost dependencies: 0 / 5",
-           "  Kurzus -> Oktato (line 5): local, sub-schema 1 {Kurzus, Oktato, Terem} holds both "
-           "sides",
-           "  Idopont, Terem -> Oktato (line 9): derived through several sub-schemas:",
-           "    1. sub-schema 2 {Kurzus, Idopont, Terem}: from Idopont, Terem gains Kurzus",
-           "    2. sub-schema 1 {Kurzus, Oktato, Terem}: from Kurzus, Terem gains Oktato",
-       }) {
-    EXPECT_TRUE(has_line(run.out, line)) << line << "\nin:\n" << run.out;
-  }
-  EXPECT_EQ(run.out.find("Repair"), std::string::npos);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, R"(Verdict: függőségőrző (dependency-preserving)
+  Every dependency follows from the dependencies that hold within the sub-schemas.
+Lost dependencies: 0 / 5
+
+Preserved:
+  Kurzus -> Oktato (line 5): local, sub-schema 1 {Kurzus, Oktato, Terem} holds both sides
+  Idopont, Terem -> Kurzus (line 6): local, sub-schema 2 {Kurzus, Idopont, Terem} holds both sides
+  Hallgato, Kurzus -> Jegy (line 7): local, sub-schema 3 {Hallgato, Kurzus, Jegy} holds both sides
+  Kurzus, Idopont -> Terem (line 8): local, sub-schema 2 {Kurzus, Idopont, Terem} holds both sides
+  Idopont, Terem -> Oktato (line 9): derived through several sub-schemas:
+    1. sub-schema 2 {Kurzus, Idopont, Terem}: from Idopont, Terem gains Kurzus
+    2. sub-schema 1 {Kurzus, Oktato, Terem}: from Kurzus, Terem gains Oktato
+)");
 }
 
 TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {

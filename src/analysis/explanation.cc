@@ -91,6 +91,7 @@ class StepTracer {
       if (step.gained.empty()) continue;
       steps.push_back(std::move(step));
     }
+    if (!to_the_end) keep_needed_steps(steps);
     std::sort(reached.begin(), reached.end());
     return reached;
   }
@@ -132,6 +133,30 @@ class StepTracer {
     kept_.lhs.add_list(from);
     kept_.rhs.add_list(found_);
     return kept_.rhs[kept_.size() - 1];
+  }
+
+  // A derivation needs only the steps that lead to the right side. Walking
+  // back from it, a step stays when it gains an attribute that the right side
+  // or a later step that stays needs, and then what it starts from is needed.
+  // Each step that stays still starts from exactly the reached attributes of
+  // its sub-schema, and what it gains is still new.
+  void keep_needed_steps(std::vector<Step>& steps) {
+    std::vector<bool> keep(steps.size(), false);
+    for (std::size_t k = steps.size(); k-- > 0;) {
+      const Step& step = steps[k];
+      keep[k] = std::any_of(step.gained.begin(), step.gained.end(),
+                            [&](AttributeId a) { return wanted_.has(a); });
+      if (!keep[k]) continue;
+      for (AttributeId a : step.from)
+        wanted_.set(a);
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+      if (!keep[k]) continue;
+      if (kept != k) steps[kept] = std::move(steps[k]);
+      ++kept;
+    }
+    steps.resize(kept);
   }
 
   void enqueue(std::uint32_t schema) {

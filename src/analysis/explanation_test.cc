@@ -8,6 +8,7 @@
 
 #include "analysis/brute_force.h"
 #include "analysis/preservation.h"
+#include "analysis/random_input.h"
 
 namespace {
 
@@ -144,26 +145,12 @@ TEST(ExplainPreservation, StatusCases) {
 // right side and those of a lost one reach exactly the closure under the
 // projections, and that the repair makes the decomposition preserving.
 TEST(ExplainPreservation, AgreesWithDefinition) {
-  const L names = {"A", "B", "C", "D", "E", "", "a", "A ", "B\xE1"};
   std::mt19937 random(20261216);
-  auto pick_list = [&](unsigned max_size, unsigned name_count) {
-    L list(random() % (max_size + 1));
-    for (Attribute& a : list)
-      a = names[random() % name_count];
-    return list;
-  };
   int seen[4] = {0, 0, 0, 0};
   int multi_step = 0;
   for (int round = 0; round < 6000; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    unsigned name_count = 3 + random() % (names.size() - 2);
-    Decomposition schemas(random() % 5);
-    for (AttributeList& schema : schemas)
-      schema = pick_list(4, name_count);
-    DependencySet dependencies(random() % 6);
-    for (FunctionalDependency& d : dependencies) {
-      d = fd(pick_list(random() % 8 == 0 ? 0 : 3, name_count), pick_list(3, name_count));
-    }
+    const auto [schemas, dependencies] = random_small_input(random);
     const InternedInput input = intern(schemas, dependencies);
     const Explanation e = explain_preservation(input);
     const std::vector<NameDependency> f = as_name_sets(dependencies);

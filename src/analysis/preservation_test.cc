@@ -2,6 +2,7 @@
 
 #include "analysis/brute_force.h"
 #include "analysis/preservation_reference.h"
+#include "analysis/random_input.h"
 
 #include <gtest/gtest.h>
 
@@ -59,30 +60,13 @@ TEST(IsDependencyPreserving, Cases) {
   }
 }
 
-// Random inputs with every oddity the reader lets through: repeated names,
-// the empty name, names that differ only in case or a trailing byte, empty
-// sides, left-side names outside every sub-schema, dependencies with an empty
-// left side, no sub-schema or just one. The fast search, the step-by-step
-// test and the definition must agree on each.
+// Random inputs with every oddity the reader lets through: the fast search,
+// the step-by-step test and the definition must agree on each.
 TEST(IsDependencyPreserving, FastSearchAgreesWithStepByStepAndDefinition) {
-  const L names = {"A", "B", "C", "D", "E", "", "a", "A ", "B\xE1"};
   std::mt19937 random(20261215);
-  auto pick_list = [&](unsigned max_size, unsigned name_count) {
-    L list(random() % (max_size + 1));
-    for (Attribute& a : list)
-      a = names[random() % name_count];
-    return list;
-  };
   int lost = 0;
   for (int round = 0; round < 20000; ++round) {
-    unsigned name_count = 3 + random() % (names.size() - 2);
-    Decomposition decomposition(random() % 5);
-    for (AttributeList& schema : decomposition)
-      schema = pick_list(4, name_count);
-    DependencySet dependencies(random() % 6);
-    for (FunctionalDependency& d : dependencies) {
-      d = fd(pick_list(random() % 8 == 0 ? 0 : 3, name_count), pick_list(3, name_count));
-    }
+    const auto [decomposition, dependencies] = random_small_input(random);
     bool expected = preserved_by_definition(decomposition, dependencies);
     lost += !expected;
     ASSERT_EQ(is_dependency_preserving(decomposition, dependencies), expected) << "round " << round;

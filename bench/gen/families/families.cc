@@ -1,0 +1,13 @@
+#include "gen/families/families.h"
+
+#include <stdexcept>
+
+Generated generate_family(const std::string& family, std::int64_t deps, int attrs,
+                          std::uint64_t seed) {
+  Rng rng(seed);
+  if (family == "synth3nf") return generate_synth3nf(deps, attrs, rng);
+  if (family == "lossy") return generate_lossy(deps, attrs, rng);
+  if (family == "chain") return generate_chain(deps, attrs, rng);
+  if (family == "wide") return generate_wide(deps, attrs, rng);
+  throw std::invalid_argument("unknown family '" + family + "'");
+}

@@ -1,0 +1,22 @@
+#include "analysis/random_input.h"
+
+SmallInput random_small_input(std::mt19937& random) {
+  static const AttributeList kNames = {"A", "B", "C", "D", "E", "", "a", "A ", "B\xE1"};
+  auto pick_list = [&](unsigned max_size, unsigned name_count) {
+    AttributeList list(random() % (max_size + 1));
+    for (Attribute& a : list)
+      a = kNames[random() % name_count];
+    return list;
+  };
+  SmallInput input;
+  unsigned name_count = 3 + random() % (kNames.size() - 2);
+  input.decomposition.resize(random() % 5);
+  for (AttributeList& schema : input.decomposition)
+    schema = pick_list(4, name_count);
+  input.dependencies.resize(random() % 6);
+  for (FunctionalDependency& d : input.dependencies) {
+    d = FunctionalDependency{pick_list(random() % 8 == 0 ? 0 : 3, name_count),
+                             pick_list(3, name_count), 0};
+  }
+  return input;
+}

@@ -1,0 +1,21 @@
+// Small random inputs with every oddity the reader lets through: repeated
+// names, the empty name, names that differ only in case or a trailing byte,
+// empty sides, left-side names outside every sub-schema, dependencies with an
+// empty left side, no sub-schema or just one. For the tests that compare the
+// analysis with its definition.
+#ifndef FDPRESERVE_ANALYSIS_RANDOM_INPUT_H_
+#define FDPRESERVE_ANALYSIS_RANDOM_INPUT_H_
+
+#include <random>
+
+#include "model/types.h"
+
+struct SmallInput {
+  Decomposition decomposition;  // up to 4 sub-schemas of up to 4 names
+  DependencySet dependencies;   // up to 5, sides of up to 3 names
+};
+
+// The next input drawn from `random`; the same seed gives the same inputs.
+SmallInput random_small_input(std::mt19937& random);
+
+#endif  // FDPRESERVE_ANALYSIS_RANDOM_INPUT_H_
