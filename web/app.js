@@ -17,6 +17,11 @@ const page_size = 200;
 // with the steps of derived ones, which for large inputs are most of the
 // work (minutes for a million), and beyond only on request.
 const derived_steps_at_once = 20000;
+// An opened file's text goes into the text area up to this many characters;
+// a larger one (a browser's text area grows slow to edit far below a
+// million lines) shows its beginning, read-only, and is analysed whole.
+const editable_characters = 1000000;
+const preview_characters = 20000;
 
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -94,7 +99,7 @@ async function analyse({ display = false } = {}) {
   if (shown === null) ui.verdict.textContent = text('verdict_waiting');
   const answer = await client.analyse(current_bytes(), display);
   if (answer.cancelled || mine !== generation) return;
-  if (answer.type === 'verdict' && answer.text !== null) ui.input.value = answer.text;
+  if (answer.type === 'verdict' && answer.text !== null) show_file_text(answer.text);
   shown = { verdict: answer, explanation: null };
   if (answer.type === 'verdict') {
     render(false);
@@ -209,7 +214,16 @@ function render_explanation(done) {
   }
   ui.repair_section.hidden = explanation.repair.length === 0;
   render_repair(ui.repair, explanation.repair);
+  // The suggested sub-schemas go into the text: not into a preview.
+  ui.apply_repair.hidden = source.file?.preview === true;
   ui.apply_repair.disabled = !done;
+}
+
+function show_file_text(file_text) {
+  const whole = file_text.length <= editable_characters;
+  source.file.preview = !whole;
+  ui.input.readOnly = !whole;
+  ui.input.value = whole ? file_text : `${file_text.slice(0, file_text.lastIndexOf('\n', preview_characters) + 1)}…\n`;
 }
 
 function render_file_note() {
@@ -218,7 +232,7 @@ function render_file_note() {
     return;
   }
   const encoding = shown.verdict.document.encoding === 'cp1250' ? 'CP1250' : 'UTF-8';
-  ui.file_note.textContent = text('opened_file', source.file.name, encoding);
+  ui.file_note.textContent = text(source.file.preview ? 'opened_large_file' : 'opened_file', source.file.name, encoding);
 }
 
 function render_more(done) {
@@ -272,7 +286,7 @@ async function open_file() {
   const file = ui.file_input.files[0];
   if (file === undefined) return;
   mark_stale();
-  source = { file: { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } };
+  source = { file: { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), preview: false } };
   ui.file_input.value = '';
   analyse({ display: true });
 }
@@ -296,6 +310,7 @@ function start() {
   ui.open_file.addEventListener('click', () => ui.file_input.click());
   ui.file_input.addEventListener('change', open_file);
   ui.load_example.addEventListener('click', () => {
+    ui.input.readOnly = false;
     ui.input.value = ui.input.defaultValue;
     source = { file: null };
     analyse();

@@ -25,6 +25,8 @@ const texts = {
     load_example: 'Load the example',
     opened_file: (name, encoding) =>
       `Opened ${name} (${encoding}); analysed as its bytes until you edit the text, then as UTF-8.`,
+    opened_large_file: (name, encoding) =>
+      `Opened ${name} (${encoding}), analysed whole; too large to edit here, so only its beginning is shown.`,
     result_heading: 'Result',
     verdict_preserving: 'Dependency-preserving',
     verdict_not_preserving: 'Not dependency-preserving',
@@ -98,6 +100,8 @@ const texts = {
     load_example: 'A példa betöltése',
     opened_file: (name, encoding) =>
       `Megnyitva: ${name} (${encoding}); a bájtjait elemzi, amíg át nem írja a szöveget, utána UTF-8-ként.`,
+    opened_large_file: (name, encoding) =>
+      `Megnyitva: ${name} (${encoding}), egészében elemezve; itt szerkeszteni túl nagy, csak az eleje látszik.`,
     result_heading: 'Eredmény',
     verdict_preserving: 'függőségőrző',
     verdict_not_preserving: 'nem függőségőrző',

@@ -132,8 +132,12 @@ describe('editing', () => {
   });
 
   test('an edit during a long run cancels it: the shown verdict is that of the new text', async () => {
-    const big = path.join(session.scratch, 'big.txt');
-    execFileSync(native_gen, ['synth3nf', '100000', '3000', '7', big], { stdio: 'ignore' });
+    // 1.5 million trivial dependencies: a verdict of a second or more, and a
+    // text too large to edit, so that the edit below can only land while
+    // the file's run is under way.
+    const lines = ['S\n\n'];
+    for (let i = 0; i < 1500000; ++i) lines.push(`n${i}->n${i}\n`);
+    const big = write_scratch('big.txt', lines.join(''));
     const page = await open_page(session);
     await open_file(page, big);
     await page.waitForSelector('body.stale');
@@ -141,8 +145,30 @@ describe('editing', () => {
     await type_text(page, 'A\nB\n\nA->B\n');
     assert.equal(await verdict_of(page, 60000), 'not preserving');
     assert.deepEqual(await shown_dependencies(page), [{ text: 'A → B', status: 'lost' }]);
+    assert.equal(await page.$eval('#input', (node) => node.value), 'A\nB\n\nA->B\n');
     assert.equal(await text_of(page, '#file-note'), '');
     assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('a file too large to edit shows its beginning, read-only, and is analysed whole', async () => {
+    const lines = ['A,B\nB,C\n\n'];
+    for (let i = 0; i < 60000; ++i) lines.push(`A->B\nB->C\nA->C\nname${i}->A\n`);
+    const large = write_scratch('too-large.txt', lines.join(''));
+    const page = await open_page(session);
+    await open_and_wait(page, large);
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.equal(await page.$eval('#input', (node) => node.readOnly), true);
+    const shown_text = await page.$eval('#input', (node) => node.value);
+    assert.ok(shown_text.startsWith('A,B\nB,C\n\nA->B\n') && shown_text.endsWith('\n…\n'), shown_text.slice(-40));
+    assert.ok(shown_text.length < 21000);
+    assert.match(await text_of(page, '#file-note'), /too-large\.txt \(UTF-8\), analysed whole; too large to edit here/);
+    assert.match(await text_of(page, '#counts'), /^240,000 in all: .* 60,000 lost\.$/);
+    assert.equal(await page.$eval('#apply-repair', (node) => node.hidden), true);
+    // Loading the example makes the text editable again.
+    await page.click('#load-example');
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.equal(await page.$eval('#input', (node) => node.readOnly), false);
     await page.close();
   });
 });
