@@ -16,8 +16,10 @@
 //
 // Needs the wasm build (build/wasm/web), the release build (fdpreserve-explain
 // and bench/fdpreserve_gen) and tests/web's npm packages (npm ci in tests/web).
-// Inputs are generated once into $TMPDIR/fdpreserve-bench-inputs/web.
+// Inputs are generated into $TMPDIR/fdpreserve-bench-inputs/web-CHECKSUM, once
+// for each build of the generator.
 import { execFileSync, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,7 +31,9 @@ const args = process.argv.slice(2);
 const runs = args.includes('--runs') ? Number(args[args.indexOf('--runs') + 1]) : 3;
 const skip_million = args.includes('--skip-million');
 const native_explain = path.join(path.dirname(native_tool), 'fdpreserve-explain');
-const cache = path.join(process.env.TMPDIR ?? os.tmpdir(), 'fdpreserve-bench-inputs', 'web');
+// Inputs are kept while the generator stays the same.
+const generator_sum = crypto.createHash('sha256').update(fs.readFileSync(native_gen)).digest('hex').slice(0, 16);
+const cache = path.join(process.env.TMPDIR ?? os.tmpdir(), 'fdpreserve-bench-inputs', `web-${generator_sum}`);
 
 function input(family, deps, attrs) {
   fs.mkdirSync(cache, { recursive: true });
