@@ -80,7 +80,7 @@ std::string written(Write write) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   text_from_file_bytes(text);
-  const InternedInput input = parse_input(text);
+  const InternedInput input = parse_input(text, /*note_lines=*/true);
   const Explanation e = explain_preservation(input);
   const std::size_t count = input.dependency_count();
   check(e.dependencies.size() == count, "one explanation per dependency");

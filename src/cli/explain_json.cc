@@ -91,9 +91,13 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
   for (std::size_t d = 0; d < explanation.dependencies.size(); ++d) {
     const DependencyExplanation& e = explanation.dependencies[d];
     const Derivation& how = explanation.derivation_of(d);
-    o << (d > 0 ? ",\n  " : "\n  ")
-      << "{\"line\": " << (d < input.dependency_lines.size() ? input.dependency_lines[d] : d + 1)
-      << ", \"lhs\": ";
+    o << (d > 0 ? ",\n  " : "\n  ") << "{\"line\": ";
+    if (d < input.dependency_lines.size()) {
+      o << input.dependency_lines[d];
+    } else {
+      o << "null";
+    }
+    o << ", \"lhs\": ";
     json.names(input.lhs[d]);
     o << ", \"rhs\": ";
     json.names(input.rhs[d]);

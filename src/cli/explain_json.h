@@ -5,7 +5,7 @@
 //    "encoding": "utf-8" | "cp1250",
 //    "schemas": [["A", "B"], ...],
 //    "dependencies": [
-//      {"line": 5, "lhs": [...], "rhs": [...],
+//      {"line": 5 (null when not noted), "lhs": [...], "rhs": [...],
 //       "status": "trivial" | "local" | "derived" | "lost",
 //       "schema": 2,                                   local: 1-based
 //       "steps": [{"schema": 1, "from": [...], "gained": [...]}],  derived, lost

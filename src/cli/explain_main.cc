@@ -204,7 +204,7 @@ int run(const Options& options) {
   }
   text_from_file_bytes(text);
   NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
-  const InternedInput input = parse_input(text);
+  const InternedInput input = parse_input(text, /*note_lines=*/true);
   text = std::string();  // the names live on in `input`
   // The report shows the steps of derived dependencies only with --all.
   const Explanation explanation = explain_preservation(input, options.json || options.all);

@@ -191,8 +191,9 @@ class ReportWriter {
     names(input_.lhs[d]);
     out_ << " -> ";
     names(input_.rhs[d]);
-    std::size_t line = d < input_.dependency_lines.size() ? input_.dependency_lines[d] : d + 1;
-    out_ << texts_.line_before << line << texts_.line_after;
+    if (d < input_.dependency_lines.size()) {
+      out_ << texts_.line_before << input_.dependency_lines[d] << texts_.line_after;
+    }
   }
 
   void steps(const std::vector<Step>& steps) {

@@ -76,8 +76,9 @@ class InputBuilder {
   // "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side
   // ends at an item that starts with '-' or '>'. Then commas, spaces, '-' and
   // '>' are passed over, and the right side is split at commas only.
+  // `line_number` 0 notes none.
   void add_dependency(std::string_view line, std::size_t line_number) {
-    input_.dependency_lines.push_back(line_number);
+    if (line_number != 0) input_.dependency_lines.push_back(line_number);
     std::size_t index = 0;
     std::size_t rhs_begin = line.size();
     while (index < line.size() && line[index] != '-' && line[index] != '>') {
@@ -144,7 +145,7 @@ void text_from_file_bytes(std::string& bytes) {
   bytes.resize(kept);
 }
 
-InternedInput parse_input(std::string_view text) {
+InternedInput parse_input(std::string_view text, bool note_lines) {
   InputBuilder builder;
   // With no text at all there is no first character to start the first line.
   if (text.empty()) return builder.finish();
@@ -186,7 +187,7 @@ InternedInput parse_input(std::string_view text) {
   };
   reader.read_line();
   while (!reader.line.empty()) {
-    builder.add_dependency(without_blanks(reader.line), number_of(reader.line));
+    builder.add_dependency(without_blanks(reader.line), note_lines ? number_of(reader.line) : 0);
     if (reader.at_end) break;
     reader.read_line();
   }

@@ -25,9 +25,10 @@ bool read_file(const std::string& path, std::string& bytes);
 // directly before a line feed is dropped and a byte 0x1A ends the text.
 void text_from_file_bytes(std::string& bytes);
 
-// Parses `text` (already through text_from_file_bytes), noting the line of
-// each dependency. Empty text yields no sub-schema and no dependency.
-InternedInput parse_input(std::string_view text);
+// Parses `text` (already through text_from_file_bytes); with `note_lines`,
+// notes the line of each dependency too. Empty text yields no sub-schema and
+// no dependency.
+InternedInput parse_input(std::string_view text, bool note_lines = false);
 
 // The same, appending to the containers in file order.
 void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies);

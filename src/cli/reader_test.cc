@@ -100,7 +100,8 @@ TEST(ParseInput, DependencyLinesCountEveryLineOfTheFile) {
   for (const auto& [bytes, lines] : cases) {
     std::string text = bytes;
     text_from_file_bytes(text);
-    EXPECT_EQ(parse_input(text).dependency_lines, lines) << bytes;
+    EXPECT_EQ(parse_input(text, /*note_lines=*/true).dependency_lines, lines) << bytes;
+    EXPECT_TRUE(parse_input(text).dependency_lines.empty());
   }
 }
 

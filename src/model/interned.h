@@ -24,8 +24,8 @@ struct InternedInput {
   IdLists schemas;                     // one list per sub-schema
   IdLists lhs;                         // one list per dependency
   IdLists rhs;                         // one list per dependency
-  // Per dependency, the 1-based line of the text that holds it; empty when
-  // the input did not come from a text.
+  // Per dependency, the 1-based line of the text that holds it, when the
+  // reader was asked to note them; empty otherwise.
   std::vector<std::size_t> dependency_lines;
 
   std::size_t attribute_count() const { return name_ends.size(); }
