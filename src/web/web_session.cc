@@ -46,8 +46,8 @@ InternedInput with_dependencies(const InternedInput& input, std::size_t begin, s
   for (std::size_t d = begin; d < end; ++d) {
     part.lhs.add_list(input.lhs[d]);
     part.rhs.add_list(input.rhs[d]);
-    part.dependency_lines.push_back(d < input.dependency_lines.size() ? input.dependency_lines[d]
-                                                                      : d + 1);
+    if (d < input.dependency_lines.size())
+      part.dependency_lines.push_back(input.dependency_lines[d]);
   }
   return part;
 }
@@ -58,7 +58,7 @@ std::string WebSession::analyse(std::string bytes) {
   explanation_.reset();
   text_from_file_bytes(bytes);
   encoding_ = detect_encoding(bytes);
-  input_ = parse_input(bytes);
+  input_ = parse_input(bytes, /*note_lines=*/true);
   bytes = std::string();  // the names live on in `input_`
   verdict_ = is_dependency_preserving(input_);
   Explanation verdict_only;

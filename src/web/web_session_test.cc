@@ -53,7 +53,7 @@ TEST(WebSession, AnalysesBytesAndWritesTheLastResult) {
 std::string explain_document(std::string bytes) {
   text_from_file_bytes(bytes);
   NameEncoding encoding = detect_encoding(bytes);
-  InternedInput input = parse_input(bytes);
+  InternedInput input = parse_input(bytes, /*note_lines=*/true);
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
   EXPECT_TRUE(write_explanation_json(file, input, explain_preservation(input), encoding));
