@@ -6,20 +6,11 @@
 
 namespace {
 
-IdLists lists(const std::vector<std::vector<AttributeId>>& content) {
-  IdLists result;
-  for (const auto& list : content) {
-    result.ids.insert(result.ids.end(), list.begin(), list.end());
-    result.end_list();
-  }
-  return result;
-}
-
 // Closures under 0:{0}->{1}, 1:{1,2}->{3}, 2:{}->{2}, 3:{3}->{0,4}, 4:{5}->{0}.
 class ClosureComputerTest : public ::testing::Test {
  protected:
-  IdLists lhs = lists({{0}, {1, 2, 1}, {}, {3}, {5}});
-  IdLists rhs = lists({{1}, {3}, {2}, {0, 4}, {0}});
+  IdLists lhs = to_id_lists({{0}, {1, 2, 1}, {}, {3}, {5}});
+  IdLists rhs = to_id_lists({{1}, {3}, {2}, {0, 4}, {0}});
   DependencyIndex index{lhs, rhs, 6};
 };
 

@@ -42,3 +42,10 @@ IdLists lists_holding(const IdLists& lists, std::size_t id_count) {
   }
   return result;
 }
+
+IdLists to_id_lists(const std::vector<std::vector<AttributeId>>& lists) {
+  IdLists result;
+  for (const std::vector<AttributeId>& list : lists)
+    result.add_list(list);
+  return result;
+}

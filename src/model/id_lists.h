@@ -31,6 +31,9 @@ struct IdLists {
   bool operator==(const IdLists&) const = default;
 };
 
+// The flat form of `lists`.
+IdLists to_id_lists(const std::vector<std::vector<AttributeId>>& lists);
+
 // Sorts ids[from...] and keeps each id there once.
 void keep_distinct_sorted(std::vector<AttributeId>& ids, std::size_t from = 0);
 
