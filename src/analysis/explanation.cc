@@ -24,6 +24,13 @@ const Derivation& Explanation::derivation_of(std::size_t d) const {
   return i == kNoDerivation ? kNone : derivations[i];
 }
 
+std::array<std::size_t, 4> status_counts(const Explanation& explanation) {
+  std::array<std::size_t, 4> counts{};
+  for (const DependencyExplanation& e : explanation.dependencies)
+    ++counts[static_cast<std::size_t>(e.status)];
+  return counts;
+}
+
 namespace {
 
 // Sets the status of every dependency, with the derivations asked for, and

@@ -7,6 +7,7 @@
 #ifndef FDPRESERVE_ANALYSIS_EXPLANATION_H_
 #define FDPRESERVE_ANALYSIS_EXPLANATION_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,9 @@ struct Explanation {
   // The derivation of dependency `d`; an empty one when it has none.
   const Derivation& derivation_of(std::size_t d) const;
 };
+
+// How many dependencies have each status, indexed by the status.
+std::array<std::size_t, 4> status_counts(const Explanation& explanation);
 
 // Classifies every dependency of `input` and proposes a repair. Without
 // `derived_steps` derived dependencies get no derivation, which saves most of

@@ -1,5 +1,6 @@
 #include "cli/explain_json.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,18 +24,14 @@ const char* status_word(DependencyStatus status) {
 
 class JsonWriter {
  public:
-  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding) : out_(out) {
-    // Each name is decoded and escaped once.
-    names_.reserve(input.attribute_count());
-    for (AttributeId id = 0; id < input.attribute_count(); ++id)
-      names_.push_back(json_string(to_utf8(input.name(id), encoding)));
-  }
+  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding)
+      : out_(out), input_(input), encoding_(encoding), slot_(input.attribute_count(), kNone) {}
 
   void names(std::span<const AttributeId> ids) {
     out_ << '[';
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (i > 0) out_ << ',';
-      out_ << std::string_view(names_[ids[i]]);
+      out_ << name(ids[i]);
     }
     out_ << ']';
   }
@@ -42,7 +39,22 @@ class JsonWriter {
   Output& out() { return out_; }
 
  private:
+  static constexpr std::uint32_t kNone = 0xffffffffU;
+
+  // Each name is decoded and escaped once, when it is first written: a part
+  // of a long list names few of the attributes.
+  std::string_view name(AttributeId id) {
+    if (slot_[id] == kNone) {
+      slot_[id] = static_cast<std::uint32_t>(names_.size());
+      names_.push_back(json_string(to_utf8(input_.name(id), encoding_)));
+    }
+    return names_[slot_[id]];
+  }
+
   Output out_;
+  const InternedInput& input_;
+  const NameEncoding encoding_;
+  std::vector<std::uint32_t> slot_;  // per attribute: its place in names_, or kNone
   std::vector<std::string> names_;
 };
 
@@ -78,6 +90,13 @@ std::string json_string(std::string_view text) {
 
 bool write_explanation_json(std::FILE* out, const InternedInput& input,
                             const Explanation& explanation, NameEncoding encoding) {
+  return write_explanation_json(out, input, explanation, encoding, 0,
+                                explanation.dependencies.size());
+}
+
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const Explanation& explanation, NameEncoding encoding,
+                            std::size_t begin, std::size_t end) {
   JsonWriter json(out, input, encoding);
   Output& o = json.out();
   o << "{\"verdict\": " << (explanation.preserving ? "\"preserving\"" : "\"not preserving\"")
@@ -88,10 +107,10 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
     json.names(input.schemas[s]);
   }
   o << "],\n \"dependencies\": [";
-  for (std::size_t d = 0; d < explanation.dependencies.size(); ++d) {
+  for (std::size_t d = begin; d < end; ++d) {
     const DependencyExplanation& e = explanation.dependencies[d];
     const Derivation& how = explanation.derivation_of(d);
-    o << (d > 0 ? ",\n  " : "\n  ") << "{\"line\": ";
+    o << (d > begin ? ",\n  " : "\n  ") << "{\"line\": ";
     if (d < input.dependency_lines.size()) {
       o << input.dependency_lines[d];
     } else {
@@ -124,8 +143,8 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
     o << '}';
   }
   o << "],\n \"first_lost\": ";
-  if (explanation.first_lost) {
-    o << *explanation.first_lost;
+  if (explanation.first_lost && *explanation.first_lost >= begin && *explanation.first_lost < end) {
+    o << *explanation.first_lost - begin;
   } else {
     o << "null";
   }

@@ -20,6 +20,7 @@
 #ifndef FDPRESERVE_CLI_EXPLAIN_JSON_H_
 #define FDPRESERVE_CLI_EXPLAIN_JSON_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -31,6 +32,13 @@
 // Writes the document and a line end to `out`. False when a write fails.
 bool write_explanation_json(std::FILE* out, const InternedInput& input,
                             const Explanation& explanation, NameEncoding encoding);
+
+// The same with only the dependencies [begin, end) of the explanation, for a
+// reader that takes a long list a part at a time; "first_lost" then counts
+// from `begin`, and is null when the first lost dependency lies outside.
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const Explanation& explanation, NameEncoding encoding,
+                            std::size_t begin, std::size_t end);
 
 // `text` (UTF-8) as a JSON string, quotes included: quotes, backslashes and
 // control bytes escaped.

@@ -125,9 +125,7 @@ class ReportWriter {
         explanation_(explanation),
         options_(options),
         texts_(options.language == Language::hu ? kHungarian : kEnglish),
-        lost_count_(static_cast<std::size_t>(std::count_if(
-            explanation.dependencies.begin(), explanation.dependencies.end(),
-            [](const DependencyExplanation& d) { return d.status == DependencyStatus::lost; }))) {
+        lost_count_(status_counts(explanation)[static_cast<std::size_t>(DependencyStatus::lost)]) {
     names_.reserve(input.attribute_count());
     for (AttributeId id = 0; id < input.attribute_count(); ++id) {
       std::string_view name = input.name(id);

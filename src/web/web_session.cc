@@ -1,6 +1,7 @@
 #include "web/web_session.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,15 +18,15 @@ namespace {
 // Names attribute_count/attributes in the summary up to this many.
 constexpr std::size_t kNamedAttributes = 16;
 
-// The document that fdpreserve-explain --json prints, from the same writer,
-// caught in memory.
+// The document that fdpreserve-explain --json prints, with the dependencies
+// [begin, end) only, from the same writer, caught in memory.
 std::string explanation_json(const InternedInput& input, const Explanation& explanation,
-                             NameEncoding encoding) {
+                             NameEncoding encoding, std::size_t begin, std::size_t end) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
   if (out == nullptr) throw std::bad_alloc();
-  bool written = write_explanation_json(out, input, explanation, encoding);
+  bool written = write_explanation_json(out, input, explanation, encoding, begin, end);
   // The buffer and its size are final only after the close.
   written = std::fclose(out) == 0 && written;
   std::string json;
@@ -34,22 +35,6 @@ std::string explanation_json(const InternedInput& input, const Explanation& expl
   // A memory stream fails only when it cannot grow.
   if (!written) throw std::bad_alloc();
   return json;
-}
-
-// The input with the same names and sub-schemas and only the dependencies
-// [begin, end), their file lines kept.
-InternedInput with_dependencies(const InternedInput& input, std::size_t begin, std::size_t end) {
-  InternedInput part;
-  part.name_bytes = input.name_bytes;
-  part.name_ends = input.name_ends;
-  part.schemas = input.schemas;
-  for (std::size_t d = begin; d < end; ++d) {
-    part.lhs.add_list(input.lhs[d]);
-    part.rhs.add_list(input.rhs[d]);
-    if (d < input.dependency_lines.size())
-      part.dependency_lines.push_back(input.dependency_lines[d]);
-  }
-  return part;
 }
 
 }  // namespace
@@ -63,38 +48,24 @@ std::string WebSession::analyse(std::string bytes) {
   verdict_ = is_dependency_preserving(input_);
   Explanation verdict_only;
   verdict_only.preserving = verdict_;
-  return explanation_json(with_dependencies(input_, 0, 0), verdict_only, encoding_);
+  return explanation_json(input_, verdict_only, encoding_, 0, 0);
 }
 
 std::string WebSession::explain(bool derived_steps) {
   explanation_ = explain_preservation(input_, derived_steps);
-  std::size_t trivial = 0;
-  std::size_t local = 0;
-  std::size_t derived = 0;
-  std::size_t lost = 0;
-  for (const DependencyExplanation& e : explanation_->dependencies) {
-    switch (e.status) {
-      case DependencyStatus::trivial:
-        ++trivial;
-        break;
-      case DependencyStatus::local:
-        ++local;
-        break;
-      case DependencyStatus::derived:
-        ++derived;
-        break;
-      case DependencyStatus::lost:
-        ++lost;
-        break;
-    }
-  }
+  const std::array<std::size_t, 4> counts = status_counts(*explanation_);
+  auto count = [&](DependencyStatus status) {
+    return std::to_string(counts[static_cast<std::size_t>(status)]);
+  };
   const std::optional<std::size_t>& first_lost = explanation_->first_lost;
-  std::string json =
-      "{\"trivial\": " + std::to_string(trivial) + ", \"local\": " + std::to_string(local) +
-      ", \"derived\": " + std::to_string(derived) + ", \"lost\": " + std::to_string(lost) +
-      ", \"first_lost\": " + (first_lost ? std::to_string(*first_lost) : "null") +
-      ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
-      ", \"attribute_count\": " + std::to_string(input_.attribute_count()) + ", \"attributes\": ";
+  std::string json = "{\"trivial\": " + count(DependencyStatus::trivial) +
+                     ", \"local\": " + count(DependencyStatus::local) +
+                     ", \"derived\": " + count(DependencyStatus::derived) +
+                     ", \"lost\": " + count(DependencyStatus::lost) +
+                     ", \"first_lost\": " + (first_lost ? std::to_string(*first_lost) : "null") +
+                     ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
+                     ", \"attribute_count\": " + std::to_string(input_.attribute_count()) +
+                     ", \"attributes\": ";
   if (input_.attribute_count() > kNamedAttributes) {
     json += "null";
   } else {
@@ -112,22 +83,7 @@ std::string WebSession::explanation_page(std::size_t start, std::size_t count) c
   const Explanation& whole = explanation_.value();
   std::size_t begin = std::min(start, whole.dependencies.size());
   std::size_t end = begin + std::min(count, whole.dependencies.size() - begin);
-  Explanation part;
-  part.preserving = whole.preserving;
-  for (std::size_t d = begin; d < end; ++d) {
-    DependencyExplanation e = whole.dependencies[d];
-    // The page's own derivations, numbered anew.
-    if (e.derivation != kNoDerivation) {
-      part.derivations.push_back(whole.derivations[e.derivation]);
-      e.derivation = static_cast<std::uint32_t>(part.derivations.size() - 1);
-    }
-    part.dependencies.push_back(e);
-  }
-  if (whole.first_lost && *whole.first_lost >= begin && *whole.first_lost < end)
-    part.first_lost = *whole.first_lost - begin;
-  part.repair = whole.repair;
-  part.repair_preserves = whole.repair_preserves;
-  return explanation_json(with_dependencies(input_, begin, end), part, encoding_);
+  return explanation_json(input_, whole, encoding_, begin, end);
 }
 
 std::string WebSession::result_file(bool crlf) const {

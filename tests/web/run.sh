@@ -18,4 +18,4 @@ fi
 if (($# == 0)); then
   set -- ./*.test.js
 fi
-exec node --test --test-concurrency=1 --test-reporter=spec "$@"
+exec node --test --test-concurrency=1 --test-reporter=tap "$@"
