@@ -71,14 +71,32 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
   echo "run_wine_e2e: wine prefix ready in $(($(date +%s) - start)) s"
 fi
 
+# Wine now and then ends a start with exit code 1 before the program has printed anything: about
+# one start in a thousand, with the same .exe and input that pass before and after. Neither
+# program ever ends with 1 in silence (fdpreserve prints "Hibas filenev.", fdpreserve-explain
+# its report), so the wrappers run such a start again, at most twice more, and log each retry;
+# a program that really ends that way still fails its test after the third try.
+retries=$build/wine-retries.log
+rm -f "$retries"
 for program in "${programs[@]}"; do
   cat >"$build/run-$program.sh" <<EOF
 #!/bin/sh
-# Written by tests/run_wine_e2e.sh: runs the Windows build of $program under wine.
+# Written by tests/run_wine_e2e.sh: runs the Windows build of $program under wine, and
+# runs it again when wine ends it with exit code 1 and no output at all.
 export WINEPREFIX='$WINEPREFIX'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
-exec wine '$build/$program.exe' "\$@"
+captured=\$(mktemp -d) || exit 125
+trap 'rm -rf "\$captured"' EXIT
+for attempt in 1 2 3; do
+  wine '$build/$program.exe' "\$@" >"\$captured/out" 2>"\$captured/err"
+  status=\$?
+  if [ \$status -ne 1 ] || [ -s "\$captured/out" ] || [ -s "\$captured/err" ]; then break; fi
+  echo "$program \$*: wine ended try \$attempt with exit code 1 and no output" >>'$retries'
+done
+cat "\$captured/out"
+cat "\$captured/err" >&2
+exit \$status
 EOF
   chmod +x "$build/run-$program.sh"
 done
@@ -87,6 +105,13 @@ done
 # time limits. Without arguments the program only prints its usage message.
 "$build/run-fdpreserve.sh" >/dev/null || true
 
+status=0
 FDPRESERVE_COMMAND=$build/run-fdpreserve.sh \
   FDPRESERVE_EXPLAIN_COMMAND=$build/run-fdpreserve-explain.sh \
-  FDPRESERVE_LINE_END=crlf "$e2e" "$@"
+  FDPRESERVE_LINE_END=crlf "$e2e" "$@" || status=$?
+if [[ -s $retries ]]; then
+  echo "run_wine_e2e: wine ended $(wc -l <"$retries") start(s) with exit code 1 and no output;" \
+    "each was run again:"
+  cat "$retries"
+fi
+exit "$status"
