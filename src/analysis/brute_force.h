@@ -28,4 +28,25 @@ std::vector<NameDependency> projections(const Decomposition& decomposition,
 
 bool preserved_by_definition(const Decomposition& decomposition, const DependencySet& dependencies);
 
+// The chase taken literally on the whole tableau: one row per sub-schema, one
+// column per name of R (the names of the sub-schemas, in `columns`); 0 is the
+// distinguished value, row r's own value r + 1. Any two rows that agree on a
+// set X are made to agree on every name of R in the closure of X, until
+// nothing changes. Each value is the first row that holds it, plus one.
+std::vector<std::vector<unsigned>> chase_by_definition(const Decomposition& decomposition,
+                                                       const DependencySet& dependencies,
+                                                       std::vector<Attribute>& columns);
+
+// Whether `tableau` (one row per sub-schema, columns as above) satisfies
+// every dependency on R: the closure of every two rows' agreement set holds
+// no other name of R.
+bool satisfies_dependencies_on(const std::vector<std::vector<unsigned>>& tableau,
+                               const std::vector<Attribute>& columns,
+                               const DependencySet& dependencies);
+
+// Whether the closure of `key` holds every name of `relation` and no name
+// of `key` can be left out.
+bool is_key_by_definition(const NameSet& key, const NameSet& relation,
+                          const DependencySet& dependencies);
+
 #endif  // FDPRESERVE_ANALYSIS_BRUTE_FORCE_H_

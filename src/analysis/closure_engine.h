@@ -24,6 +24,7 @@ class DependencyIndex {
   void add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs);
 
   std::size_t size() const { return lhs_.size(); }
+  std::size_t attribute_count() const { return named_.size(); }
   // The left side of dependency `d`, sorted, each attribute once.
   std::span<const AttributeId> lhs(std::uint32_t d) const { return lhs_[d]; }
   std::span<const AttributeId> rhs(std::uint32_t d) const { return rhs_[d]; }
@@ -78,6 +79,8 @@ class ClosureComputer {
   // Fires every dependency that is ready, and what those bring in turn.
   template <class OnFire, class OnReach>
   bool drain(OnFire&& on_fire, OnReach&& on_reach);
+
+  const DependencyIndex& index() const { return index_; }
 
   // Whether `a` is in the closure (so far, if it is unfinished).
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }

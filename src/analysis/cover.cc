@@ -20,36 +20,70 @@ std::vector<std::uint32_t> by_lhs_size(const DependencyLists& dependencies) {
   return order;
 }
 
+// Adds lhs -> rhs to an index unless the index implies it already.
+class ImpliedOrAdded {
+ public:
+  ImpliedOrAdded(DependencyIndex& index, std::size_t attribute_count)
+      : index_(index), closure_(index, attribute_count), wanted_(attribute_count) {}
+
+  // True when it was added. With `trim`, only the part of `rhs` that the
+  // index does not imply yet is added.
+  bool add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs, bool trim = false) {
+    wanted_.clear_all();
+    for (AttributeId a : rhs)
+      wanted_.set(a);
+    std::size_t missing = rhs.size();
+    closure_.run(
+        lhs, [](std::uint32_t) {},
+        [&](AttributeId a) {
+          if (wanted_.has(a)) --missing;
+          return missing > 0;
+        });
+    if (missing == 0) return false;
+    if (!trim) {
+      index_.add(lhs, rhs);
+      return true;
+    }
+    // The closure ran to its end: what it lacks is what is new.
+    trimmed_.clear();
+    for (AttributeId a : rhs) {
+      if (!closure_.holds(a) && std::find(lhs.begin(), lhs.end(), a) == lhs.end())
+        trimmed_.push_back(a);
+    }
+    index_.add(lhs, trimmed_);
+    return true;
+  }
+
+ private:
+  DependencyIndex& index_;
+  ClosureComputer closure_;
+  Marks wanted_;
+  std::vector<AttributeId> trimmed_;
+};
+
 }  // namespace
+
+DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count) {
+  DependencyIndex index(attribute_count);
+  ImpliedOrAdded joiner(index, attribute_count);
+  for (std::uint32_t d : by_lhs_size(dependencies))
+    joiner.add(dependencies.lhs[d], dependencies.rhs[d], /*trim=*/true);
+  return index;
+}
 
 Cover build_cover(const DependencyLists& local, const DependencyLists& open,
                   const ReachSearch& search, std::size_t attribute_count) {
   Cover cover{DependencyIndex(attribute_count), {}};
-  ClosureComputer cover_closure(cover.index, attribute_count);
-  Marks wanted(attribute_count);
-  auto join_cover = [&](std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
-    wanted.clear_all();
-    for (AttributeId a : rhs)
-      wanted.set(a);
-    std::size_t missing = rhs.size();
-    cover_closure.run(
-        lhs, [](std::uint32_t) {},
-        [&](AttributeId a) {
-          if (wanted.has(a)) --missing;
-          return missing > 0;
-        });
-    if (missing > 0) cover.index.add(lhs, rhs);
-    return missing > 0;
-  };
+  ImpliedOrAdded joiner(cover.index, attribute_count);
   for (std::uint32_t d : by_lhs_size(local))
-    join_cover(local.lhs[d], local.rhs[d]);
+    joiner.add(local.lhs[d], local.rhs[d]);
   SingleClosures singles(cover.index, attribute_count);
   for (std::uint32_t g : by_lhs_size(open)) {
     std::span<const AttributeId> lhs = open.lhs[g];
     std::span<const AttributeId> rhs = open.rhs[g];
     if (search.covered_by_classes(lhs, rhs)) continue;
     if (lhs.size() > 1 && singles.cover(lhs, rhs)) continue;
-    if (join_cover(lhs, rhs)) cover.open_members.push_back(g);
+    if (joiner.add(lhs, rhs)) cover.open_members.push_back(g);
   }
   return cover;
 }

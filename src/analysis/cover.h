@@ -19,6 +19,12 @@ struct Cover {
   std::vector<std::uint32_t> open_members;
 };
 
+// Dependencies that imply all of `dependencies`: each joins, those with the
+// fewest left-side attributes first, unless those that joined before imply
+// it, and then with only the part of its right side they do not imply.
+// Closures under them are the same as under `dependencies`, and cheaper.
+DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count);
+
 // `local`: dependencies that hold within a sub-schema, merged by left side;
 // `open`: the others, merged by left side. The local dependencies, then the
 // open ones, each with the fewest left-side attributes first, join the cover

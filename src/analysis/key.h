@@ -15,20 +15,17 @@
 //
 // An attribute of `relation` that no right side brings in (every dependency
 // whose right side names it names it on its left side too) is in every key.
-// Those go in first; then, while the closure misses part of `relation`, the
-// first missing attribute joins, and the closure grows from where it stood.
-// Last, each attribute that joined that way is dropped when the rest still
-// reaches all of `relation`: one pass is enough, as a set that cannot lose an
-// attribute keeps that property when it shrinks.
+// Those go in first; then, while the closure misses part of `relation`, a
+// missing attribute joins (those that reach others but are reached from
+// fewer first), and the closure grows from where it stood. Last, each
+// attribute that joined that way is dropped when the others reach it: one
+// pass is enough, as a set that cannot lose an attribute keeps that property
+// when it shrinks.
 std::vector<AttributeId> find_key(std::span<const AttributeId> relation, ClosureComputer& closure,
                                   std::span<const char> on_some_right_side);
 
 // Per attribute below `attribute_count`: 1 when some dependency brings it in,
 // that is names it on its right side and not on its left side.
 std::vector<char> brought_in(const DependencyIndex& index, std::size_t attribute_count);
-
-// Whether the closure of `start` holds every attribute of `relation`.
-bool reaches_all(std::span<const AttributeId> start, std::span<const AttributeId> relation,
-                 ClosureComputer& closure);
 
 #endif  // FDPRESERVE_ANALYSIS_KEY_H_

@@ -1,0 +1,59 @@
+#include "analysis/lossless_explanation.h"
+
+#include <numeric>
+
+#include "analysis/cover.h"
+#include "analysis/dependency_forms.h"
+#include "analysis/key.h"
+#include "analysis/preservation.h"
+
+namespace {
+
+std::vector<AttributeId> all_attributes(const IdLists& schemas) {
+  std::vector<AttributeId> attributes = schemas.ids;
+  keep_distinct_sorted(attributes);
+  return attributes;
+}
+
+}  // namespace
+
+LosslessExplanation explain_lossless_join(const InternedInput& input,
+                                          const Explanation& preservation,
+                                          const ChaseLimits& limits) {
+  const std::size_t attribute_count = input.attribute_count();
+  // Closures under a part of the dependencies that implies all of them: the
+  // chase and the key take many.
+  const DependencyIndex index = [&] {
+    const DependencyLists all = nontrivial(input.lhs, input.rhs);
+    std::vector<std::uint32_t> every(all.size());
+    std::iota(every.begin(), every.end(), 0);
+    return implying_subset(group_by_lhs(all, every), attribute_count);
+  }();
+  ClosureComputer closure(index, attribute_count);
+  const std::vector<char> brought = brought_in(index, attribute_count);
+
+  LosslessExplanation result;
+  result.chase = chase(input.schemas, index, attribute_count, limits);
+  if (input.schemas.size() > 0) result.key = find_key(result.chase.attributes, closure, brought);
+
+  IdLists repaired = input.schemas;
+  for (const std::vector<AttributeId>& schema : preservation.repair)
+    repaired.add_list(schema);
+  // Only the verdicts are wanted from here on.
+  const ChaseLimits verdict_only{0, 0};
+  std::optional<bool> lossless = result.chase.lossless;
+  if (!preservation.repair.empty())
+    lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
+  if (lossless == false) {
+    // A decomposition that preserves the dependencies and has a sub-schema
+    // holding a key of its attributes has a lossless join.
+    result.repair.push_back(find_key(all_attributes(repaired), closure, brought));
+    repaired.add_list(result.repair.back());
+    lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
+  }
+  bool preserving = preservation.repair.empty() && result.repair.empty()
+                        ? preservation.preserving
+                        : is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
+  result.repair_holds = preserving && lossless != false;
+  return result;
+}
