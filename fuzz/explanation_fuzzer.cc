@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/brute_force.h"
+#include "analysis/analysis.h"
 #include "analysis/explanation.h"
 #include "analysis/preservation.h"
 #include "cli/explain_json.h"
@@ -81,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   text_from_file_bytes(text);
   const InternedInput input = parse_input(text, /*note_lines=*/true);
-  const Explanation e = explain_preservation(input);
+  const Analysis analysis = analyse_decomposition(input);
+  const Explanation& e = analysis.preservation;
   const std::size_t count = input.dependency_count();
   check(e.dependencies.size() == count, "one explanation per dependency");
   check(e.preserving == is_dependency_preserving(input), "the verdict differs from the test's");
@@ -174,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The JSON reads back to the same content; the report writes.
   NameEncoding encoding = detect_encoding(text);
-  const nlohmann::json doc = nlohmann::json::parse(
-      written([&](std::FILE* out) { return write_explanation_json(out, input, e, encoding); }));
+  const nlohmann::json doc = nlohmann::json::parse(written(
+      [&](std::FILE* out) { return write_explanation_json(out, input, analysis, encoding); }));
   check(doc["verdict"] == (e.preserving ? "preserving" : "not preserving"), "JSON verdict");
   check(doc["dependencies"].size() == count && doc["schemas"].size() == input.schemas.size(),
         "JSON sizes");
@@ -189,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "JSON first_lost");
   for (Language language : {Language::en, Language::hu}) {
     std::string report = written([&](std::FILE* out) {
-      return write_explanation_report(out, input, e, ReportOptions{language, encoding, true});
+      return write_explanation_report(out, input, analysis,
+                                      ReportOptions{language, encoding, true});
     });
     check(is_valid_utf8(report), "the report is not UTF-8");
   }

@@ -78,6 +78,19 @@ Lost: Iranyitoszam -> Varos (line 5)
 
 Repair: add these sub-schemas and the decomposition is dependency-preserving (checked):
   Iranyitoszam, Utca, Varos
+
+Lossless join: nem veszteségmentes (lossy)
+  No row of the chase becomes distinguished on every attribute.
+  Steps: none.
+  The tableau where the chase stopped (a: the distinguished value, bi: a value of row i):
+    row  Iranyitoszam  Utca  Varos
+      1  b1            a     a
+      2  a             a     b2
+  Counterexample: this tableau, read as a relation, satisfies every dependency on the
+  attributes of the sub-schemas, yet the join of its projections also holds the row that
+  is a everywhere, which it lacks.
+Key of all the attributes: Iranyitoszam, Utca
+Full repair: nothing more to add; the join is lossless too (checked).
 )");
 }
 
@@ -88,6 +101,24 @@ TEST_F(ExplainEndToEnd, AllShowsHowEachDependencyIsPreserved) {
   EXPECT_EQ(run.out, R"(Verdict: függőségőrző (dependency-preserving)
   Every dependency follows from the dependencies that hold within the sub-schemas.
 Lost dependencies: 0 / 5
+
+Lossless join: nem veszteségmentes (lossy)
+  No row of the chase becomes distinguished on every attribute.
+  Steps:
+    1. rows 1 and 2 agree on Kurzus, which determines Oktato
+    2. rows 1 and 3 agree on Kurzus, which determines Oktato
+  The tableau where the chase stopped (a: the distinguished value, bi: a value of row i):
+    row  Hallgato  Idopont  Jegy  Kurzus  Oktato  Terem
+      1  b1        b1       b1    a       a       a
+      2  b2        a        b2    a       a       a
+      3  a         b3       a     a       a       b3
+  Counterexample: this tableau, read as a relation, satisfies every dependency on the
+  attributes of the sub-schemas, yet the join of its projections also holds the row that
+  is a everywhere, which it lacks.
+Key of all the attributes: Hallgato, Idopont, Kurzus
+Full repair: also add this sub-schema, a key of all the attributes, and the decomposition
+  is dependency-preserving with a lossless join (checked):
+  Hallgato, Idopont, Kurzus
 
 Preserved:
   Kurzus -> Oktato (line 5): local, sub-schema 1 {Kurzus, Oktato, Terem} holds both sides

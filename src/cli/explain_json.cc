@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "cli/json_lossless.h"
 #include "cli/output.h"
 
 namespace {
@@ -21,42 +22,6 @@ const char* status_word(DependencyStatus status) {
   }
   return "";
 }
-
-class JsonWriter {
- public:
-  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding)
-      : out_(out), input_(input), encoding_(encoding), slot_(input.attribute_count(), kNone) {}
-
-  void names(std::span<const AttributeId> ids) {
-    out_ << '[';
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (i > 0) out_ << ',';
-      out_ << name(ids[i]);
-    }
-    out_ << ']';
-  }
-
-  Output& out() { return out_; }
-
- private:
-  static constexpr std::uint32_t kNone = 0xffffffffU;
-
-  // Each name is decoded and escaped once, when it is first written: a part
-  // of a long list names few of the attributes.
-  std::string_view name(AttributeId id) {
-    if (slot_[id] == kNone) {
-      slot_[id] = static_cast<std::uint32_t>(names_.size());
-      names_.push_back(json_string(to_utf8(input_.name(id), encoding_)));
-    }
-    return names_[slot_[id]];
-  }
-
-  Output out_;
-  const InternedInput& input_;
-  const NameEncoding encoding_;
-  std::vector<std::uint32_t> slot_;  // per attribute: its place in names_, or kNone
-  std::vector<std::string> names_;
-};
 
 }  // namespace
 
@@ -88,15 +53,15 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
-                            const Explanation& explanation, NameEncoding encoding) {
-  return write_explanation_json(out, input, explanation, encoding, 0,
-                                explanation.dependencies.size());
+bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                            NameEncoding encoding) {
+  return write_explanation_json(out, input, analysis, encoding, 0,
+                                analysis.preservation.dependencies.size());
 }
 
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
-                            const Explanation& explanation, NameEncoding encoding,
-                            std::size_t begin, std::size_t end) {
+bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                            NameEncoding encoding, std::size_t begin, std::size_t end) {
+  const Explanation& explanation = analysis.preservation;
   JsonWriter json(out, input, encoding);
   Output& o = json.out();
   o << "{\"verdict\": " << (explanation.preserving ? "\"preserving\"" : "\"not preserving\"")
@@ -153,6 +118,8 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
     if (r > 0) o << ", ";
     json.names(explanation.repair[r]);
   }
-  o << "],\n \"repair_preserves\": " << (explanation.repair_preserves ? "true" : "false") << "}\n";
+  o << "],\n \"repair_preserves\": " << (explanation.repair_preserves ? "true" : "false");
+  write_lossless_json(json, analysis.lossless);
+  o << "}\n";
   return o.flush();
 }

@@ -13,7 +13,8 @@
 //      ...],
 //    "first_lost": 0-based index or null,
 //    "repair": [[...], ...],
-//    "repair_preserves": true}
+//    "repair_preserves": true,
+//    "attributes": [...], "lossless": {...}}    see cli/json_lossless.h
 //
 // Sub-schemas and sides are as read; steps, reached, missing and repair are
 // in attribute order, each name once.
@@ -25,23 +26,19 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/explanation.h"
+#include "analysis/analysis.h"
+#include "cli/json_writer.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
 // Writes the document and a line end to `out`. False when a write fails.
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
-                            const Explanation& explanation, NameEncoding encoding);
+bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                            NameEncoding encoding);
 
 // The same with only the dependencies [begin, end) of the explanation, for a
 // reader that takes a long list a part at a time; "first_lost" then counts
 // from `begin`, and is null when the first lost dependency lies outside.
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
-                            const Explanation& explanation, NameEncoding encoding,
-                            std::size_t begin, std::size_t end);
-
-// `text` (UTF-8) as a JSON string, quotes included: quotes, backslashes and
-// control bytes escaped.
-std::string json_string(std::string_view text);
+bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                            NameEncoding encoding, std::size_t begin, std::size_t end);
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/explanation.h"
+#include "analysis/analysis.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
 #include "cli/reader.h"
@@ -207,17 +207,17 @@ int run(const Options& options) {
   const InternedInput input = parse_input(text, /*note_lines=*/true);
   text = std::string();  // the names live on in `input`
   // The report shows the steps of derived dependencies only with --all.
-  const Explanation explanation = explain_preservation(input, options.json || options.all);
+  const Analysis analysis = analyse_decomposition(input, options.json || options.all);
 
   bool written = options.json
-                     ? write_explanation_json(stdout, input, explanation, encoding)
-                     : write_explanation_report(stdout, input, explanation,
+                     ? write_explanation_json(stdout, input, analysis, encoding)
+                     : write_explanation_report(stdout, input, analysis,
                                                 ReportOptions{language, encoding, options.all});
   if (!written) {
     complain(std::string("cannot write the output: ") + std::strerror(errno));
     return 3;
   }
-  return explanation.preserving ? 0 : 1;
+  return analysis.preservation.preserving ? 0 : 1;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/report_lossless.h"
 
 namespace {
 
@@ -109,23 +110,18 @@ constexpr Texts kHungarian = {
     ": több részsémán át levezethető:",
 };
 
-// Characters, not bytes, for lining up columns.
-std::size_t display_width(std::string_view utf8) {
-  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
 class ReportWriter {
  public:
-  ReportWriter(std::FILE* out, const InternedInput& input, const Explanation& explanation,
+  ReportWriter(std::FILE* out, const InternedInput& input, const Analysis& analysis,
                const ReportOptions& options)
       : out_(out),
         input_(input),
-        explanation_(explanation),
+        analysis_(analysis),
+        explanation_(analysis.preservation),
         options_(options),
         texts_(options.language == Language::hu ? kHungarian : kEnglish),
-        lost_count_(status_counts(explanation)[static_cast<std::size_t>(DependencyStatus::lost)]) {
+        lost_count_(status_counts(
+            analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)]) {
     names_.reserve(input.attribute_count());
     for (AttributeId id = 0; id < input.attribute_count(); ++id) {
       std::string_view name = input.name(id);
@@ -154,6 +150,7 @@ class ReportWriter {
         out_ << '\n';
       }
     }
+    write_lossless_report(out_, input_, analysis_.lossless, names_, options_.language);
     if (options_.all) write_preserved();
     return out_.flush();
   }
@@ -279,6 +276,7 @@ class ReportWriter {
 
   Output out_;
   const InternedInput& input_;
+  const Analysis& analysis_;
   const Explanation& explanation_;
   const ReportOptions& options_;
   const Texts& texts_;
@@ -289,7 +287,7 @@ class ReportWriter {
 
 }  // namespace
 
-bool write_explanation_report(std::FILE* out, const InternedInput& input,
-                              const Explanation& explanation, const ReportOptions& options) {
-  return ReportWriter(out, input, explanation, options).write();
+bool write_explanation_report(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                              const ReportOptions& options) {
+  return ReportWriter(out, input, analysis, options).write();
 }

@@ -1,14 +1,15 @@
 // The explanation of a verdict as a report for a person, in English or
 // Hungarian, UTF-8: the verdict and what it means, how many dependencies are
 // lost, each lost dependency with its line, what is missing, what is
-// reached, the steps and a two-row counterexample, then the repair. On
-// request also every preserved dependency and how it is preserved.
+// reached, the steps and a two-row counterexample, then the repair; then
+// whether the join is lossless (cli/report_lossless.h). On request also
+// every preserved dependency and how it is preserved.
 #ifndef FDPRESERVE_CLI_EXPLAIN_REPORT_H_
 #define FDPRESERVE_CLI_EXPLAIN_REPORT_H_
 
 #include <cstdio>
 
-#include "analysis/explanation.h"
+#include "analysis/analysis.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
@@ -21,7 +22,7 @@ struct ReportOptions {
 };
 
 // Writes the report to `out`. False when a write fails.
-bool write_explanation_report(std::FILE* out, const InternedInput& input,
-                              const Explanation& explanation, const ReportOptions& options);
+bool write_explanation_report(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+                              const ReportOptions& options);
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_REPORT_H_

@@ -1,5 +1,6 @@
 #include "cli/text_encoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -114,4 +115,10 @@ bool has_undecodable_bytes(std::string_view bytes, NameEncoding encoding) {
     if (byte >= 0x80 && kCp1250High[byte - 0x80] == kReplacement) return true;
   }
   return false;
+}
+
+std::size_t display_width(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }

@@ -3,6 +3,7 @@
 #ifndef FDPRESERVE_CLI_TEXT_ENCODING_H_
 #define FDPRESERVE_CLI_TEXT_ENCODING_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,8 @@ std::string to_utf8(std::string_view bytes, NameEncoding encoding);
 
 // Whether decoding `bytes` replaces anything by U+FFFD.
 bool has_undecodable_bytes(std::string_view bytes, NameEncoding encoding);
+
+// The number of characters of UTF-8 `text`, for lining up columns.
+std::size_t display_width(std::string_view utf8);
 
 #endif  // FDPRESERVE_CLI_TEXT_ENCODING_H_

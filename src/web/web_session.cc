@@ -20,13 +20,13 @@ constexpr std::size_t kNamedAttributes = 16;
 
 // The document that fdpreserve-explain --json prints, with the dependencies
 // [begin, end) only, from the same writer, caught in memory.
-std::string explanation_json(const InternedInput& input, const Explanation& explanation,
+std::string explanation_json(const InternedInput& input, const Analysis& analysis,
                              NameEncoding encoding, std::size_t begin, std::size_t end) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
   if (out == nullptr) throw std::bad_alloc();
-  bool written = write_explanation_json(out, input, explanation, encoding, begin, end);
+  bool written = write_explanation_json(out, input, analysis, encoding, begin, end);
   // The buffer and its size are final only after the close.
   written = std::fclose(out) == 0 && written;
   std::string json;
@@ -46,18 +46,18 @@ std::string WebSession::analyse(std::string bytes) {
   input_ = parse_input(bytes, /*note_lines=*/true);
   bytes = std::string();  // the names live on in `input_`
   verdict_ = is_dependency_preserving(input_);
-  Explanation verdict_only;
-  verdict_only.preserving = verdict_;
+  Analysis verdict_only;
+  verdict_only.preservation.preserving = verdict_;
   return explanation_json(input_, verdict_only, encoding_, 0, 0);
 }
 
 std::string WebSession::explain(bool derived_steps) {
-  explanation_ = explain_preservation(input_, derived_steps);
-  const std::array<std::size_t, 4> counts = status_counts(*explanation_);
+  explanation_ = analyse_decomposition(input_, derived_steps);
+  const std::array<std::size_t, 4> counts = status_counts(explanation_->preservation);
   auto count = [&](DependencyStatus status) {
     return std::to_string(counts[static_cast<std::size_t>(status)]);
   };
-  const std::optional<std::size_t>& first_lost = explanation_->first_lost;
+  const std::optional<std::size_t>& first_lost = explanation_->preservation.first_lost;
   std::string json = "{\"trivial\": " + count(DependencyStatus::trivial) +
                      ", \"local\": " + count(DependencyStatus::local) +
                      ", \"derived\": " + count(DependencyStatus::derived) +
@@ -80,9 +80,10 @@ std::string WebSession::explain(bool derived_steps) {
 }
 
 std::string WebSession::explanation_page(std::size_t start, std::size_t count) const {
-  const Explanation& whole = explanation_.value();
-  std::size_t begin = std::min(start, whole.dependencies.size());
-  std::size_t end = begin + std::min(count, whole.dependencies.size() - begin);
+  const Analysis& whole = explanation_.value();
+  const std::size_t size = whole.preservation.dependencies.size();
+  std::size_t begin = std::min(start, size);
+  std::size_t end = begin + std::min(count, size - begin);
   return explanation_json(input_, whole, encoding_, begin, end);
 }
 

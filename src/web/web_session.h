@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/explanation.h"
+#include "analysis/analysis.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
@@ -53,7 +53,7 @@ class WebSession {
   InternedInput input_;
   NameEncoding encoding_ = NameEncoding::utf8;
   bool verdict_ = true;
-  std::optional<Explanation> explanation_;
+  std::optional<Analysis> explanation_;
 };
 
 #endif  // FDPRESERVE_WEB_WEB_SESSION_H_

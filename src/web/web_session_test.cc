@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "analysis/explanation.h"
+#include "analysis/analysis.h"
 #include "cli/explain_json.h"
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
@@ -56,7 +56,7 @@ std::string explain_document(std::string bytes) {
   InternedInput input = parse_input(bytes, /*note_lines=*/true);
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
-  EXPECT_TRUE(write_explanation_json(file, input, explain_preservation(input), encoding));
+  EXPECT_TRUE(write_explanation_json(file, input, analyse_decomposition(input), encoding));
   std::rewind(file);
   std::string document;
   for (int c; (c = std::fgetc(file)) != EOF;)

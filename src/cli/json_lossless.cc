@@ -1,0 +1,68 @@
+#include "cli/json_lossless.h"
+
+void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) {
+  const ChaseResult& chase = lossless.chase;
+  Output& o = json.out();
+  o << ",\n \"attributes\": ";
+  json.names(chase.attributes);
+  o << ",\n \"lossless\": {\"holds\": "
+    << (chase.lossless ? (*chase.lossless ? "true" : "false") : "null") << ", \"row\": ";
+  if (chase.whole_row) {
+    o << std::size_t{*chase.whole_row} + 1;
+  } else {
+    o << "null";
+  }
+  o << ", \"counterexample\": ";
+  // A lossy join has columns: with none, every row is whole.
+  if (chase.lossless == false && !chase.tableau.empty()) {
+    const std::size_t width = chase.attributes.size();
+    o << '[';
+    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
+      if (i % width == 0)
+        o << (i == 0 ? "[" : "], [");
+      else
+        o << ", ";
+      o << std::size_t{chase.tableau[i]};
+    }
+    o << "]]";
+  } else {
+    o << "null";
+  }
+  o << ", \"counterexample\": ";
+  // A lossy join has columns: with none, every row is whole.
+  if (chase.lossless == false && !chase.tableau.empty()) {
+    const std::size_t width = chase.attributes.size();
+    o << '[';
+    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
+      if (i % width == 0)
+        o << (i == 0 ? "[" : "], [");
+      else
+        o << ", ";
+      o << std::size_t{chase.tableau[i]};
+    }
+    o << "]]";
+  } else if (chase.lossless == false && chase.attributes.empty()) {
+    // Rows without columns.
+    o << '[';
+    for (std::size_t r = 0; r < lossless.chase.tableau.size(); ++r)
+      o << (r > 0 ? ", []" : "[]");
+    o << ']';
+  } else {
+    o << "null";
+  }
+  o << ",\n  \"steps\": [";
+  for (std::size_t s = 0; s < chase.steps.size(); ++s) {
+    const ChaseStep& step = chase.steps[s];
+    o << (s > 0 ? ", " : "") << "{\"rows\": [" << std::size_t{step.first_row} + 1 << ", "
+      << std::size_t{step.second_row} + 1 << "], \"agree\": ";
+    json.names(step.agree);
+    o << ", \"equated\": ";
+    json.names(step.equated);
+    o << '}';
+  }
+  o << "], \"steps_complete\": " << (chase.steps_complete ? "true" : "false") << ",\n  \"key\": ";
+  json.names(lossless.key);
+  o << ", \"repair\": ";
+  json.name_lists(lossless.repair);
+  o << ", \"repair_holds\": " << (lossless.repair_holds ? "true" : "false") << '}';
+}

@@ -1,0 +1,69 @@
+// Pieces of the JSON document that fdpreserve-explain writes: names decoded
+// to UTF-8 and escaped, lists of them, through one buffered output.
+#ifndef FDPRESERVE_CLI_JSON_WRITER_H_
+#define FDPRESERVE_CLI_JSON_WRITER_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/output.h"
+#include "cli/text_encoding.h"
+#include "model/interned.h"
+
+// `text` (UTF-8) as a JSON string, quotes included: quotes, backslashes and
+// control bytes escaped.
+std::string json_string(std::string_view text);
+
+class JsonWriter {
+ public:
+  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding)
+      : out_(out), input_(input), encoding_(encoding), slot_(input.attribute_count(), kNone) {}
+
+  // ["name", ...]
+  void names(std::span<const AttributeId> ids) {
+    out_ << '[';
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) out_ << ',';
+      out_ << name(ids[i]);
+    }
+    out_ << ']';
+  }
+
+  // [[...], ...], one list of names per element.
+  template <class Lists>
+  void name_lists(const Lists& lists) {
+    out_ << '[';
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      if (i > 0) out_ << ", ";
+      names(lists[i]);
+    }
+    out_ << ']';
+  }
+
+  Output& out() { return out_; }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xffffffffU;
+
+  // Each name is decoded and escaped once, when it is first written: a part
+  // of a long list names few of the attributes.
+  std::string_view name(AttributeId id) {
+    if (slot_[id] == kNone) {
+      slot_[id] = static_cast<std::uint32_t>(names_.size());
+      names_.push_back(json_string(to_utf8(input_.name(id), encoding_)));
+    }
+    return names_[slot_[id]];
+  }
+
+  Output out_;
+  const InternedInput& input_;
+  const NameEncoding encoding_;
+  std::vector<std::uint32_t> slot_;  // per attribute: its place in names_, or kNone
+  std::vector<std::string> names_;
+};
+
+#endif  // FDPRESERVE_CLI_JSON_WRITER_H_
