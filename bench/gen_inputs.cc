@@ -18,9 +18,14 @@
 //   wide      4 to 8 overlapping sub-schemas over ATTRS attributes and DEPS
 //             dependencies, most of which need several sub-schemas; preserving.
 //             ATTRS >= 32.
+//   lossyjoin two synth3nf instances over the halves a1..a(ATTRS/2) and the
+//             rest, DEPS/2 dependencies each, sub-schemas and dependencies
+//             mixed; preserving, but the join of the sub-schemas is lossy (no
+//             dependency links the halves). ATTRS >= 4, DEPS >= 4.
 // The same arguments always give the same file. A summary line goes to
 // standard error: sizes, the verdict found by the generator's own
-// preservation test, and for lossy the position of the first lost dependency.
+// preservation test, for lossy the position of the first lost dependency, and
+// for lossyjoin join=lossy.
 //
 // --check reads any input file and runs the preservation test on every
 // dependency in file order, stopping at the first lost one (slow for big
@@ -63,6 +68,8 @@ const char kUsage[] =
     "            DEPS dependencies ai -> aj that hold only through the chain\n"
     "  wide      4 to 8 wide overlapping sub-schemas, dependencies that need\n"
     "            several of them (preserving)\n"
+    "  lossyjoin two synth3nf instances over disjoint halves of the names, mixed:\n"
+    "            preserving, but the join is lossy\n"
     "The same arguments always give the same file.\n"
     "\n"
     "--check runs the preservation test on every dependency of FILE, in file\n"

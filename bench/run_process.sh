@@ -69,7 +69,7 @@ command -v iconv > /dev/null || missing "iconv (Debian package 'libc-bin')"
 
 if ((quick)); then
   runs=${runs:-1}
-  cases=("synth3nf 1000 200" "lossy 1000 200" "chain 100 40" "wide 1000 200")
+  cases=("synth3nf 1000 200" "lossy 1000 200" "chain 100 40" "wide 1000 200" "lossyjoin 1000 200")
 else
   runs=${runs:-3}
   cases=(
@@ -77,6 +77,7 @@ else
     "lossy 1000 300" "lossy 10000 1000" "lossy 100000 3000" "lossy 1000000 10000"
     "chain 5000 200" "chain 5000 5000"
     "wide 20000 2000"
+    "lossyjoin 10000 1000" "lossyjoin 100000 3000" "lossyjoin 1000000 10000"
   )
 fi
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "--runs must be a positive number"

@@ -9,5 +9,6 @@ Generated generate_family(const std::string& family, std::int64_t deps, int attr
   if (family == "lossy") return generate_lossy(deps, attrs, rng);
   if (family == "chain") return generate_chain(deps, attrs, rng);
   if (family == "wide") return generate_wide(deps, attrs, rng);
+  if (family == "lossyjoin") return generate_lossyjoin(deps, attrs, rng);
   throw std::invalid_argument("unknown family '" + family + "'");
 }

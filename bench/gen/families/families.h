@@ -1,4 +1,4 @@
-// The four families of benchmark inputs. Each draws everything from the one
+// The five families of benchmark inputs. Each draws everything from the one
 // random source it is given, so a seed always gives the same instance, checks
 // what it claims about its instance as it builds it (a failed self-check
 // throws std::logic_error), and reports the verdict and a few facts for the
@@ -12,7 +12,7 @@
 #include "gen/families/generated.h"
 #include "gen/random_source.h"
 
-// Families: "synth3nf", "lossy", "chain", "wide". Throws std::invalid_argument
+// Families: "synth3nf", "lossy", "chain", "wide", "lossyjoin". Throws std::invalid_argument
 // on an unknown family or unusable sizes.
 Generated generate_family(const std::string& family, std::int64_t deps, int attrs,
                           std::uint64_t seed);
@@ -46,5 +46,15 @@ Generated generate_chain(std::int64_t deps, int n, Rng& rng);
 // X+ (the longer derivations) and X ∪ Y in no single sub-schema where a few
 // draws manage it, so the test has to combine sub-schemas.
 Generated generate_wide(std::int64_t deps, int n, Rng& rng);
+
+// lossyjoin: two synth3nf instances over the disjoint halves a1..a(n/2) and
+// a(n/2+1)..an, about half the dependencies each, their sub-schemas and their
+// dependencies mixed. No dependency names both halves and none has an empty
+// left side, so no chase row of one half ever gains a distinguished value on
+// the other half's names: the join is lossy, while the decomposition
+// preserves the dependencies as each half does. Checked: every sub-schema and
+// every dependency lies within one half, no left side is empty, and each half
+// as in synth3nf.
+Generated generate_lossyjoin(std::int64_t deps, int n, Rng& rng);
 
 #endif  // FDPRESERVE_BENCH_GEN_FAMILIES_FAMILIES_H_

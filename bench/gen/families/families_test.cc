@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "gen/closure_index.h"
 #include "gen/instance_io.h"
+#include "gen/preservation_check.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ TEST(GenerateFamily, OutputIsPinned) {
             2074032650752229174ull);
   EXPECT_EQ(fnv1a(render_instance(generate_family("wide", 200, 64, 11).instance)),
             9802999546563636753ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("lossyjoin", 200, 60, 11).instance)),
+            11523266594013102858ull);
 }
 
 TEST(GenerateFamily, ChainLayout) {
@@ -46,6 +50,54 @@ TEST(GenerateFamily, ChainLayout) {
     const int gap = (inst.deps[i].rhs[0] - inst.deps[i].lhs[0] + 9) % 9;
     EXPECT_TRUE(gap >= 2 && gap <= 7) << "dependency " << i << " fits in one pair";
   }
+}
+
+// Every sub-schema and dependency within one half, none with an empty left
+// side, both halves used, and every listed dependency preserved.
+TEST(GenerateFamily, LossyJoinHalves) {
+  const Generated g = generate_family("lossyjoin", 400, 90, 3);
+  const Instance& inst = g.instance;
+  const int n = 90;
+  const int split = 45;
+  ASSERT_EQ(static_cast<int>(inst.names.size()), n);
+  ASSERT_EQ(inst.deps.size(), 400u);
+  EXPECT_TRUE(g.preserving);
+  auto half = [&](const AttrSet& set) {
+    bool low = false, high = false;
+    for (int a : set)
+      (a < split ? low : high) = true;
+    return low && !high ? 0 : (high && !low ? 1 : -1);
+  };
+  int schemas_in[2] = {0, 0};
+  int schema_switches = 0;
+  for (std::size_t i = 0; i < inst.schemas.size(); ++i) {
+    const int h = half(inst.schemas[i]);
+    ASSERT_GE(h, 0) << "a sub-schema names both halves";
+    ++schemas_in[h];
+    if (i > 0 && h != half(inst.schemas[i - 1])) ++schema_switches;
+  }
+  EXPECT_GT(schemas_in[0], 0);
+  EXPECT_GT(schemas_in[1], 0);
+  int deps_in[2] = {0, 0};
+  int dep_switches = 0;
+  for (std::size_t i = 0; i < inst.deps.size(); ++i) {
+    const Dep& d = inst.deps[i];
+    ASSERT_FALSE(d.lhs.empty());
+    const int h = half(d.lhs);
+    ASSERT_GE(h, 0) << "a left side names both halves";
+    ASSERT_EQ(half(d.rhs), h) << "a dependency names both halves";
+    ++deps_in[h];
+    if (i > 0 && h != half(inst.deps[i - 1].lhs)) ++dep_switches;
+  }
+  EXPECT_EQ(deps_in[0], 200);
+  EXPECT_EQ(deps_in[1], 200);
+  // Mixed, not one half after the other.
+  EXPECT_GT(schema_switches, 2);
+  EXPECT_GT(dep_switches, 100);
+  ClosureIndex index(n, inst.deps);
+  PreservationCheck test(n, inst.schemas, &index);
+  for (const Dep& d : inst.deps)
+    EXPECT_TRUE(test.preserved(d.lhs, d.rhs));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The synth3nf family (see families.h).
 
+#include "gen/families/synth3nf.h"
+
 #include "gen/families/families.h"
 
 #include <cstddef>
@@ -15,7 +17,7 @@
 #include "gen/preservation_check.h"
 #include "gen/random_source.h"
 
-Generated generate_synth3nf(std::int64_t deps, int n, Rng& rng) {
+Synth3nfParts synth3nf_parts(std::int64_t deps, int n, Rng& rng) {
   Synthesis s = synthesize_3nf(n, deps, rng);
   ClosureIndex cover_index(n, s.cover);
   ExtraDeps extras(s.base, cover_index);
@@ -36,11 +38,20 @@ Generated generate_synth3nf(std::int64_t deps, int n, Rng& rng) {
   for (const Dep& d : s.cover)
     require(test.preserved(d.lhs, d.rhs), "cover preserved");
 
+  Synth3nfParts parts;
+  parts.schemas = std::move(s.schemas);
+  parts.listed = std::move(listed);
+  parts.notes = "base=" + std::to_string(s.base.deps.size()) +
+                " cover=" + std::to_string(s.cover.size()) + " key_subschema=" +
+                (s.added_key.empty() ? std::string("none") : std::to_string(s.added_key.size())) +
+                " checked=cover+implication";
+  return parts;
+}
+
+Generated generate_synth3nf(std::int64_t deps, int n, Rng& rng) {
+  Synth3nfParts parts = synth3nf_parts(deps, n, rng);
   Generated g;
-  g.instance = make_instance(n, std::move(s.schemas), std::move(listed));
-  g.notes = "base=" + std::to_string(s.base.deps.size()) +
-            " cover=" + std::to_string(s.cover.size()) + " key_subschema=" +
-            (s.added_key.empty() ? std::string("none") : std::to_string(s.added_key.size())) +
-            " checked=cover+implication";
+  g.instance = make_instance(n, std::move(parts.schemas), std::move(parts.listed));
+  g.notes = std::move(parts.notes);
   return g;
 }
