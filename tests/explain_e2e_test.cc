@@ -157,6 +157,11 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(doc["first_lost"], 4);
   EXPECT_EQ(doc["repair"], json::parse(R"([["A","C","D"]])"));
   EXPECT_EQ(doc["repair_preserves"], true);
+  // B -> C makes the first row whole; D lies outside every sub-schema.
+  EXPECT_EQ(doc["attributes"], json::parse(R"(["A","B","C"])"));
+  EXPECT_EQ(doc["lossless"], json::parse(R"({"holds":true,"row":1,"counterexample":null,
+      "steps":[{"rows":[1,2],"agree":["B"],"equated":["C"]}],"steps_complete":true,
+      "key":["A"],"repair":[],"repair_holds":true})"));
 
   ToolRun preserving = explain({"--json", "--all", kPreservingExample});
   EXPECT_EQ(preserving.exit_code, 0);
@@ -164,6 +169,23 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(ok["verdict"], "preserving");
   EXPECT_TRUE(ok["first_lost"].is_null());
   EXPECT_EQ(ok["repair"], json::array());
+  // Preserving, but the join is lossy: the key joins the repair.
+  const json& lossless = ok["lossless"];
+  EXPECT_EQ(lossless["holds"], false);
+  EXPECT_TRUE(lossless["row"].is_null());
+  EXPECT_EQ(ok["attributes"],
+            json::parse(R"(["Hallgato","Idopont","Jegy","Kurzus","Oktato","Terem"])"));
+  EXPECT_EQ(lossless["counterexample"],
+            json::parse(R"([[1,1,1,0,0,0],[2,0,2,0,0,0],[0,3,0,0,0,3]])"));
+  EXPECT_EQ(lossless["key"], json::parse(R"(["Hallgato","Idopont","Kurzus"])"));
+  EXPECT_EQ(lossless["repair"], json::parse(R"([["Hallgato","Idopont","Kurzus"]])"));
+  EXPECT_EQ(lossless["repair_holds"], true);
+
+  // No sub-schema: no join to test.
+  ToolRun empty = explain({"--json", file("empty.txt", "")});
+  const json none = json::parse(empty.out)["lossless"];
+  EXPECT_TRUE(none["holds"].is_null());
+  EXPECT_EQ(none["key"], json::array());
 }
 
 TEST_F(ExplainEndToEnd, NamesAreDecodedAndEscaped) {

@@ -28,28 +28,6 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
   } else {
     o << "null";
   }
-  o << ", \"counterexample\": ";
-  // A lossy join has columns: with none, every row is whole.
-  if (chase.lossless == false && !chase.tableau.empty()) {
-    const std::size_t width = chase.attributes.size();
-    o << '[';
-    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
-      if (i % width == 0)
-        o << (i == 0 ? "[" : "], [");
-      else
-        o << ", ";
-      o << std::size_t{chase.tableau[i]};
-    }
-    o << "]]";
-  } else if (chase.lossless == false && chase.attributes.empty()) {
-    // Rows without columns.
-    o << '[';
-    for (std::size_t r = 0; r < lossless.chase.tableau.size(); ++r)
-      o << (r > 0 ? ", []" : "[]");
-    o << ']';
-  } else {
-    o << "null";
-  }
   o << ",\n  \"steps\": [";
   for (std::size_t s = 0; s < chase.steps.size(); ++s) {
     const ChaseStep& step = chase.steps[s];
