@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/brute_force.h"
 #include "analysis/analysis.h"
+#include "analysis/brute_force.h"
 #include "analysis/explanation.h"
 #include "analysis/preservation.h"
 #include "cli/explain_json.h"
@@ -74,6 +74,58 @@ std::string written(Write write) {
   std::string text(buffer, size);
   std::free(buffer);
   return text;
+}
+
+// The lossless join: the tableau's own properties and the key always, the
+// literal chase within the budget.
+void check_lossless(const InternedInput& input, const LosslessExplanation& l,
+                    const std::vector<IdSet>& schemas, std::size_t size) {
+  const ChaseResult& c = l.chase;
+  check(c.lossless.has_value() == !schemas.empty(), "a join without sub-schemas was tested");
+  if (!c.lossless) return;
+  IdSet relation;
+  for (const IdSet& s : schemas)
+    relation.insert(s.begin(), s.end());
+  check(set_of(c.attributes) == relation && c.attributes.size() == relation.size(),
+        "the columns are not R");
+  check(within(relation, closure(set_of(l.key), input)) && within(set_of(l.key), relation),
+        "the key does not reach R");
+  for (AttributeId a : l.key) {
+    IdSet smaller = set_of(l.key);
+    smaller.erase(a);
+    check(!within(relation, closure(smaller, input)), "the key is not minimal");
+  }
+  check(l.repair.size() <= 1 && l.repair_holds, "the full repair does not hold");
+  check(c.whole_row.has_value() == *c.lossless, "a whole row without a lossless join");
+  const std::size_t width = c.attributes.size();
+  check(c.tableau.size() == schemas.size() * width, "the tableau has the wrong size");
+  for (std::size_t r = 0; r < schemas.size(); ++r) {
+    bool whole = true;
+    for (std::size_t col = 0; col < width; ++col) {
+      std::uint32_t value = c.tableau[r * width + col];
+      check(value <= r + 1, "a value is not named by its first row");
+      check(value == 0 || !schemas[r].count(c.attributes[col]),
+            "a row lacks the distinguished value on its sub-schema");
+      whole = whole && value == 0;
+    }
+    check(!whole || *c.lossless, "a lossy tableau has a whole row");
+    check(c.whole_row != r || whole, "the whole row is not whole");
+  }
+  if (size > kProjectedInputLimit || schemas.size() > 6) return;
+  Decomposition decomposition;
+  DependencySet dependencies;
+  to_model(input, decomposition, dependencies);
+  std::vector<Attribute> columns;
+  const auto slow = chase_by_definition(decomposition, dependencies, columns);
+  const bool slow_lossless = std::any_of(slow.begin(), slow.end(), [](const auto& row) {
+    return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
+  });
+  check(slow_lossless == *c.lossless, "the lossless verdict differs from the literal chase");
+  if (*c.lossless) return;
+  for (std::size_t r = 0; r < slow.size(); ++r) {
+    for (std::size_t col = 0; col < width; ++col)
+      check(slow[r][col] == c.tableau[r * width + col], "the counterexample differs");
+  }
 }
 
 }  // namespace
@@ -173,6 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(follows == !lost[d], "a status differs from the definition");
     }
   }
+
+  check_lossless(input, analysis.lossless, schemas, size);
 
   // The JSON reads back to the same content; the report writes.
   NameEncoding encoding = detect_encoding(text);
