@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times fdpreserve-explain against fdpreserve on generated inputs and prints
-# two tables: the default report next to fdpreserve's whole process (best of
-# N runs each, with peak memory), and `--all --json` at growing sizes with
+# two tables: the default report, with its lossless-join test and key, next
+# to fdpreserve's whole process (best of N runs each, with peak memory, at
+# 10^4 to 10^6 dependencies), and `--all --json` at growing sizes with
 # its output size, to show how it grows with input plus output.
 #
 #   bench/explain_process.sh [--quick] [--dir DIR] [--runs N] [BUILD_DIR]
@@ -81,17 +82,20 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 failed=0
 if ((quick)); then
   runs=1
-  report_cases=("synth3nf 300 60" "lossy 300 60")
+  report_cases=("synth3nf 300 60" "lossy 300 60" "lossyjoin 300 60")
   json_cases=("synth3nf 100 40" "synth3nf 300 60")
 else
-  report_cases=("synth3nf 1000000 10000" "lossy 1000000 10000")
+  report_cases=()
+  for family in synth3nf lossy lossyjoin; do
+    report_cases+=("$family 10000 1000" "$family 100000 3000" "$family 1000000 10000")
+  done
   json_cases=("synth3nf 10000 1000" "synth3nf 100000 3000" "synth3nf 1000000 10000")
 fi
 
 echo "Default report against fdpreserve's whole process (best of $runs; memory in MiB):"
 echo
-echo "| family | deps | input MiB | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|"
+echo "| family | deps | input MiB | join | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input |"
+echo "|---|---|---|---|---|---|---|---|---|"
 for c in "${report_cases[@]}"; do
   read -r family deps attrs <<<"$c"
   path=$(input "$family" "$deps" "$attrs")
@@ -107,7 +111,8 @@ for c in "${report_cases[@]}"; do
     echo "explain_process.sh: $family $deps: exit status $status, fdpreserve says $verdict" >&2
     failed=1
   fi
-  echo "| $family | $deps | $(mib "$bytes") | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") |"
+  join=$(sed -n 's/^Lossless join: [^(]*(\(.*\))$/\1/p' "$scratch/out")
+  echo "| $family | $deps | $(mib "$bytes") | ${join:-?} | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") |"
 done
 
 echo

@@ -3,17 +3,32 @@
 #ifndef FDPRESERVE_ANALYSIS_ANALYSIS_H_
 #define FDPRESERVE_ANALYSIS_ANALYSIS_H_
 
+#include <cstddef>
+#include <memory>
+
 #include "analysis/explanation.h"
 #include "analysis/lossless_explanation.h"
 #include "model/interned.h"
 
+// What becomes of the steps of derived dependencies, most of the work and
+// memory on a large input.
+enum class DerivedSteps {
+  none,    // not shown
+  kept,    // traced with the rest, all kept
+  traced,  // traced one at a time as a writer asks for them
+};
+
 struct Analysis {
   Explanation preservation;
   LosslessExplanation lossless;
+  std::unique_ptr<DerivationTracer> tracer;  // with DerivedSteps::traced
+
+  // The derivation of dependency `d`: kept, traced now (valid until the
+  // next call), or an empty one.
+  const Derivation& derivation_of(std::size_t d) const;
 };
 
-// Without `derived_steps` derived dependencies get no derivation (see
-// explain_preservation).
-Analysis analyse_decomposition(const InternedInput& input, bool derived_steps = true);
+Analysis analyse_decomposition(const InternedInput& input,
+                               DerivedSteps derived_steps = DerivedSteps::kept);
 
 #endif  // FDPRESERVE_ANALYSIS_ANALYSIS_H_

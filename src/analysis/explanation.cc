@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <span>
 
 #include "analysis/cover.h"
@@ -113,4 +114,42 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps)
   result.repair_preserves =
       is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
   return result;
+}
+
+struct DerivationTracer::State {
+  State(const InternedInput& input, DependencyIndex all)
+      : schemas(input.schemas, input.attribute_count()),
+        closures_under(std::move(all)),
+        tracer(schemas, closures_under, input.attribute_count()) {}
+  SchemaIndex schemas;
+  DependencyIndex closures_under;
+  StepTracer tracer;
+  std::vector<AttributeId> lhs;
+  std::vector<AttributeId> rhs;
+};
+
+DerivationTracer::DerivationTracer(const InternedInput& input) : input_(input) {}
+
+DerivationTracer::~DerivationTracer() = default;
+
+const Derivation& DerivationTracer::derive(std::size_t d) {
+  if (!state_) {
+    // Built on the first call: a report may show no derived dependency.
+    const DependencyLists all = nontrivial(input_.lhs, input_.rhs);
+    std::vector<std::uint32_t> every(all.size());
+    std::iota(every.begin(), every.end(), 0);
+    state_ = std::make_unique<State>(
+        input_, implying_subset(group_by_lhs(all, every), input_.attribute_count()));
+  }
+  State& s = *state_;
+  s.lhs.assign(input_.lhs[d].begin(), input_.lhs[d].end());
+  keep_distinct_sorted(s.lhs);
+  s.rhs.assign(input_.rhs[d].begin(), input_.rhs[d].end());
+  keep_distinct_sorted(s.rhs);
+  s.rhs.erase(
+      std::set_difference(s.rhs.begin(), s.rhs.end(), s.lhs.begin(), s.lhs.end(), s.rhs.begin()),
+      s.rhs.end());
+  derivation_.steps.clear();
+  s.tracer.trace(s.lhs, s.rhs, /*to_the_end=*/false, derivation_.steps);
+  return derivation_;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,5 +75,26 @@ std::array<std::size_t, 4> status_counts(const Explanation& explanation);
 // `derived_steps` derived dependencies get no derivation, which saves most of
 // the work when only the lost ones are shown.
 Explanation explain_preservation(const InternedInput& input, bool derived_steps = true);
+
+// The steps of derived dependencies traced one at a time, for a writer that
+// shows them as it goes rather than holding them all: a million derived
+// dependencies have about a gigabyte of steps.
+class DerivationTracer {
+ public:
+  explicit DerivationTracer(const InternedInput& input);
+  ~DerivationTracer();
+  DerivationTracer(const DerivationTracer&) = delete;
+  DerivationTracer& operator=(const DerivationTracer&) = delete;
+
+  // The steps that derive dependency `d`, which must be derived: the same as
+  // explain_preservation gives it. Valid until the next call.
+  const Derivation& derive(std::size_t d);
+
+ private:
+  struct State;
+  const InternedInput& input_;
+  std::unique_ptr<State> state_;
+  Derivation derivation_;
+};
 
 #endif  // FDPRESERVE_ANALYSIS_EXPLANATION_H_

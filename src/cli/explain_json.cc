@@ -74,7 +74,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
   o << "],\n \"dependencies\": [";
   for (std::size_t d = begin; d < end; ++d) {
     const DependencyExplanation& e = explanation.dependencies[d];
-    const Derivation& how = explanation.derivation_of(d);
+    const Derivation& how = analysis.derivation_of(d);
     o << (d > begin ? ",\n  " : "\n  ") << "{\"line\": ";
     if (d < input.dependency_lines.size()) {
       o << input.dependency_lines[d];

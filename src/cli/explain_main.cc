@@ -206,8 +206,11 @@ int run(const Options& options) {
   NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
   const InternedInput input = parse_input(text, /*note_lines=*/true);
   text = std::string();  // the names live on in `input`
-  // The report shows the steps of derived dependencies only with --all.
-  const Analysis analysis = analyse_decomposition(input, options.json || options.all);
+  // Derived dependencies are shown with their steps only with --json or
+  // --all; the steps are traced as they are written, so that the output
+  // never waits in memory whole.
+  const Analysis analysis = analyse_decomposition(
+      input, options.json || options.all ? DerivedSteps::traced : DerivedSteps::none);
 
   bool written = options.json
                      ? write_explanation_json(stdout, input, analysis, encoding)

@@ -205,7 +205,7 @@ class ReportWriter {
   }
 
   void write_lost(std::size_t d) {
-    const Derivation& e = explanation_.derivation_of(d);
+    const Derivation& e = analysis_.derivation_of(d);
     out_ << '\n' << texts_.lost;
     dependency_heading(d);
     out_ << '\n' << texts_.missing;
@@ -268,7 +268,7 @@ class ReportWriter {
           break;
         default:
           out_ << texts_.derived << '\n';
-          steps(explanation_.derivation_of(d).steps);
+          steps(analysis_.derivation_of(d).steps);
           break;
       }
     }

@@ -52,7 +52,8 @@ std::string WebSession::analyse(std::string bytes) {
 }
 
 std::string WebSession::explain(bool derived_steps) {
-  explanation_ = analyse_decomposition(input_, derived_steps);
+  explanation_ =
+      analyse_decomposition(input_, derived_steps ? DerivedSteps::kept : DerivedSteps::none);
   const std::array<std::size_t, 4> counts = status_counts(explanation_->preservation);
   auto count = [&](DependencyStatus status) {
     return std::to_string(counts[static_cast<std::size_t>(status)]);
