@@ -1,7 +1,8 @@
 // fdpreserve-explain [options] INPUT
 //
 // Reads INPUT as fdpreserve does and explains its verdict on standard output:
-// which dependencies are lost, why, and which sub-schemas to add.
+// which dependencies are lost, why, and which sub-schemas to add; then whether
+// the join is lossless.
 //
 // Exit codes: 0 preserving, 1 not preserving, 2 a usage error or an input
 // that cannot be read, 3 standard output cannot be written, 4 out of memory.
@@ -31,7 +32,8 @@ constexpr std::string_view kProgram = "fdpreserve-explain";
 constexpr std::string_view kHelpEnglish =
     "Usage: fdpreserve-explain [options] INPUT\n"
     "Explains whether the decomposition in INPUT preserves its functional dependencies:\n"
-    "which dependencies are lost, why, and which sub-schemas to add.\n"
+    "which dependencies are lost, why, and which sub-schemas to add; and whether its\n"
+    "join is lossless, by the chase, with a key and the sub-schema that makes it so.\n"
     "\n"
     "  --all                 also show every preserved dependency and how it is preserved\n"
     "  --json                write one JSON document instead of the report\n"
@@ -49,7 +51,8 @@ constexpr std::string_view kHelpEnglish =
 constexpr std::string_view kHelpHungarian =
     "Használat: fdpreserve-explain [kapcsolók] BEMENET\n"
     "Megmagyarázza, hogy a BEMENET felbontása megőrzi-e a funkcionális függőségeket:\n"
-    "melyik függőség vész el, miért, és milyen részsémákkal javítható.\n"
+    "melyik függőség vész el, miért, és milyen részsémákkal javítható; valamint hogy\n"
+    "veszteségmentes-e, táblázatos módszerrel (chase), egy kulccsal és a javító részsémával.\n"
     "\n"
     "  --all                 a megőrzött függőségeket is mutatja, és hogy miért maradnak meg\n"
     "  --json                egy JSON-dokumentumot ír a jelentés helyett\n"

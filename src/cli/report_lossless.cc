@@ -40,7 +40,8 @@ constexpr Texts kEnglish = {
     "veszteségmentes (lossless)",
     "nem veszteségmentes (lossy)",
     "  The chase makes the row of sub-schema ",
-    " distinguished on every attribute: the join of the projections gives back the relation.",
+    " distinguished on every attribute:\n"
+    "  the join of the projections gives back the relation.",
     "  No row of the chase becomes distinguished on every attribute.",
     "  The tableau where the chase stopped (a: the distinguished value, bi: a value of row i):",
     "  Counterexample: this tableau, read as a relation, satisfies every dependency on the\n"
@@ -72,8 +73,8 @@ constexpr Texts kHungarian = {
     "veszteségmentes",
     "nem veszteségmentes",
     "  A táblázatos módszer (chase) a(z) ",
-    ". részséma sorát minden attribútumon a-ra változtatja: a vetületek összekapcsolása "
-    "visszaadja a relációt.",
+    ". részséma sorát minden attribútumon a-ra változtatja:\n"
+    "  a vetületek összekapcsolása visszaadja a relációt.",
     "  A táblázatos módszer (chase) végén egyik sor sem csupa a.",
     "  A táblázat, ahol a módszer megállt (a: a kitüntetett érték, bi: az i. sor saját értéke):",
     "  Ellenpélda: ez a táblázat relációként teljesíti a részsémák attribútumain érvényes\n"
