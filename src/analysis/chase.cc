@@ -61,6 +61,52 @@ class ColumnClosures {
   std::size_t kept_ids_ = 0;
 };
 
+// The shared cells of the tableau: a hash table with open addressing, as
+// cells are only ever added and looked up, most of them many times.
+class CellTable {
+ public:
+  std::uint32_t find(std::uint64_t key) const {
+    if (keys_.empty()) return kNone;
+    for (std::size_t slot = home(key);; slot = (slot + 1) & mask_) {
+      if (keys_[slot] == key + 1) return values_[slot];
+      if (keys_[slot] == 0) return kNone;
+    }
+  }
+
+  // `key` must not be in the table yet.
+  void insert(std::uint64_t key, std::uint32_t value) {
+    if ((count_ + 1) * 2 > keys_.size()) grow();
+    std::size_t slot = home(key);
+    while (keys_[slot] != 0)
+      slot = (slot + 1) & mask_;
+    keys_[slot] = key + 1;
+    values_[slot] = value;
+    ++count_;
+  }
+
+ private:
+  std::size_t home(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask_;
+  }
+
+  void grow() {
+    std::vector<std::uint64_t> keys(std::max<std::size_t>(64, keys_.size() * 2), 0);
+    std::vector<std::uint32_t> values(keys.size());
+    keys.swap(keys_);
+    values.swap(values_);
+    mask_ = keys_.size() - 1;
+    count_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] != 0) insert(keys[i] - 1, values[i]);
+    }
+  }
+
+  std::vector<std::uint64_t> keys_;  // key + 1; 0 marks an empty slot
+  std::vector<std::uint32_t> values_;
+  std::size_t mask_ = 0;
+  std::size_t count_ = 0;
+};
+
 class Tableau {
  public:
   Tableau(const IdLists& schemas, ClosureComputer& closure, std::size_t attribute_count,
@@ -82,13 +128,13 @@ class Tableau {
     distinguished_.assign(columns_, 1);
     for (std::uint32_t c = 0; c < columns_; ++c)
       parent_[c] = c;
-    cells_.resize(rows_);
+    columns_of_row_.resize(rows_);
     rows_with_cell_.resize(columns_);
     distinguished_count_.assign(rows_, 0);
     for (std::uint32_t r = 0; r < rows_; ++r) {
       for (AttributeId a : members[r]) {
         std::uint32_t c = column_of_[a];
-        cells_[r].emplace(c, c);
+        set_cell(r, c, c);
         rows_with_cell_[c].push_back(r);
         members_[c].push_back(r);
         first_row_[c] = std::min(first_row_[c], r);
@@ -138,9 +184,13 @@ class Tableau {
     return node;
   }
 
+  void set_cell(std::uint32_t row, std::uint32_t column, std::uint32_t node) {
+    cells_.insert((std::uint64_t{row} << 32) | column, node);
+    columns_of_row_[row].push_back(column);
+  }
+
   std::uint32_t cell(std::uint32_t row, std::uint32_t column) const {
-    auto it = cells_[row].find(column);
-    return it == cells_[row].end() ? kNone : it->second;
+    return cells_.find((std::uint64_t{row} << 32) | column);
   }
 
   // When every left side lies within R, the dependencies of the index with
@@ -274,7 +324,7 @@ class Tableau {
     }
     members_[root].push_back(row);
     first_row_[root] = std::min(first_row_[root], row);
-    cells_[row].emplace(column, root);
+    set_cell(row, column, root);
     if (distinguished_[root]) gained_distinguished(row);
   }
 
@@ -289,8 +339,8 @@ class Tableau {
       members_.push_back({r, s});
       first_row_.push_back(std::min(r, s));
       distinguished_.push_back(0);
-      cells_[r].emplace(column, node);
-      cells_[s].emplace(column, node);
+      set_cell(r, column, node);
+      set_cell(s, column, node);
       rows_with_cell_[column].push_back(r);
       rows_with_cell_[column].push_back(s);
       if (notify && mode_ == Mode::dependencies) column_changed(column);
@@ -352,11 +402,13 @@ class Tableau {
   }
 
   void compare(std::uint32_t r, std::uint32_t s) {
-    const auto& fewer = cells_[r].size() <= cells_[s].size() ? cells_[r] : cells_[s];
-    std::uint32_t other = &fewer == &cells_[r] ? s : r;
+    const bool r_fewer = columns_of_row_[r].size() <= columns_of_row_[s].size();
+    const std::uint32_t fewer_row = r_fewer ? r : s;
+    const std::uint32_t other = r_fewer ? s : r;
     agree_.clear();
     bool unsettled = false;
-    for (const auto& [column, node] : fewer) {
+    for (std::uint32_t column : columns_of_row_[fewer_row]) {
+      std::uint32_t node = cell(fewer_row, column);
       std::uint32_t theirs = cell(other, column);
       if (theirs == kNone || find(theirs) != find(node)) continue;
       agree_.push_back(column);
@@ -429,7 +481,8 @@ class Tableau {
 
   // Per row: its shared cells, column -> node. A cell not listed holds a
   // value of the row's own.
-  std::vector<std::unordered_map<std::uint32_t, std::uint32_t>> cells_;
+  CellTable cells_;  // (row << 32 | column) -> node
+  std::vector<std::vector<std::uint32_t>> columns_of_row_;
   std::vector<std::vector<std::uint32_t>> rows_with_cell_;  // per column
   // Classes of equal values within a column; the data is valid at the root.
   std::vector<std::uint32_t> parent_;

@@ -71,6 +71,17 @@ DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t
   return index;
 }
 
+DependencyIndex implying_subset(const InternedInput& input) {
+  DependencyLists grouped;
+  {
+    const DependencyLists all = nontrivial(input.lhs, input.rhs);
+    std::vector<std::uint32_t> every(all.size());
+    std::iota(every.begin(), every.end(), 0);
+    grouped = group_by_lhs(all, every);
+  }
+  return implying_subset(grouped, input.attribute_count());
+}
+
 Cover build_cover(const DependencyLists& local, const DependencyLists& open,
                   const ReachSearch& search, std::size_t attribute_count) {
   Cover cover{DependencyIndex(attribute_count), {}};

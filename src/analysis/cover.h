@@ -25,6 +25,9 @@ struct Cover {
 // Closures under them are the same as under `dependencies`, and cheaper.
 DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count);
 
+// The same for all the dependencies of `input`, merged by left side first.
+DependencyIndex implying_subset(const InternedInput& input);
+
 // `local`: dependencies that hold within a sub-schema, merged by left side;
 // `open`: the others, merged by left side. The local dependencies, then the
 // open ones, each with the fewest left-side attributes first, join the cover

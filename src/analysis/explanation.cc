@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <numeric>
 #include <span>
 
 #include "analysis/cover.h"
@@ -135,11 +134,7 @@ DerivationTracer::~DerivationTracer() = default;
 const Derivation& DerivationTracer::derive(std::size_t d) {
   if (!state_) {
     // Built on the first call: a report may show no derived dependency.
-    const DependencyLists all = nontrivial(input_.lhs, input_.rhs);
-    std::vector<std::uint32_t> every(all.size());
-    std::iota(every.begin(), every.end(), 0);
-    state_ = std::make_unique<State>(
-        input_, implying_subset(group_by_lhs(all, every), input_.attribute_count()));
+    state_ = std::make_unique<State>(input_, implying_subset(input_));
   }
   State& s = *state_;
   s.lhs.assign(input_.lhs[d].begin(), input_.lhs[d].end());

@@ -1,9 +1,6 @@
 #include "analysis/lossless_explanation.h"
 
-#include <numeric>
-
 #include "analysis/cover.h"
-#include "analysis/dependency_forms.h"
 #include "analysis/key.h"
 #include "analysis/preservation.h"
 
@@ -23,12 +20,7 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   const std::size_t attribute_count = input.attribute_count();
   // Closures under a part of the dependencies that implies all of them: the
   // chase and the key take many.
-  const DependencyIndex index = [&] {
-    const DependencyLists all = nontrivial(input.lhs, input.rhs);
-    std::vector<std::uint32_t> every(all.size());
-    std::iota(every.begin(), every.end(), 0);
-    return implying_subset(group_by_lhs(all, every), attribute_count);
-  }();
+  const DependencyIndex index = implying_subset(input);
   ClosureComputer closure(index, attribute_count);
   const std::vector<char> brought = brought_in(index, attribute_count);
 
@@ -51,9 +43,12 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
     repaired.add_list(result.repair.back());
     lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
   }
-  bool preserving = preservation.repair.empty() && result.repair.empty()
-                        ? preservation.preserving
-                        : is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
+  // With no key added, the decomposition is the one the preservation
+  // explanation has just tested.
+  const bool preserving =
+      result.repair.empty()
+          ? (preservation.repair.empty() ? preservation.preserving : preservation.repair_preserves)
+          : is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
   result.repair_holds = preserving && lossless != false;
   return result;
 }
