@@ -25,22 +25,6 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
       o << std::size_t{chase.tableau[i]};
     }
     o << "]]";
-  } else {
-    o << "null";
-  }
-  o << ", \"counterexample\": ";
-  // A lossy join has columns: with none, every row is whole.
-  if (chase.lossless == false && !chase.tableau.empty()) {
-    const std::size_t width = chase.attributes.size();
-    o << '[';
-    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
-      if (i % width == 0)
-        o << (i == 0 ? "[" : "], [");
-      else
-        o << ", ";
-      o << std::size_t{chase.tableau[i]};
-    }
-    o << "]]";
   } else if (chase.lossless == false && chase.attributes.empty()) {
     // Rows without columns.
     o << '[';
