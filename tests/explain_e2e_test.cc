@@ -169,17 +169,20 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(ok["verdict"], "preserving");
   EXPECT_TRUE(ok["first_lost"].is_null());
   EXPECT_EQ(ok["repair"], json::array());
-  // Preserving, but the join is lossy: the key joins the repair.
-  const json& lossless = ok["lossless"];
-  EXPECT_EQ(lossless["holds"], false);
-  EXPECT_TRUE(lossless["row"].is_null());
   EXPECT_EQ(ok["attributes"],
             json::parse(R"(["Hallgato","Idopont","Jegy","Kurzus","Oktato","Terem"])"));
-  EXPECT_EQ(lossless["counterexample"],
-            json::parse(R"([[1,1,1,0,0,0],[2,0,2,0,0,0],[0,3,0,0,0,3]])"));
-  EXPECT_EQ(lossless["key"], json::parse(R"(["Hallgato","Idopont","Kurzus"])"));
-  EXPECT_EQ(lossless["repair"], json::parse(R"([["Hallgato","Idopont","Kurzus"]])"));
-  EXPECT_EQ(lossless["repair_holds"], true);
+  EXPECT_EQ(ok["lossless"], json::parse(R"({"holds": false, "row": null,
+      "counterexample": [[1, 1, 1, 0, 0, 0], [2, 0, 2, 0, 0, 0], [0, 3, 0, 0, 0, 3]],
+      "steps": [{"rows": [1, 2], "agree": ["Kurzus"], "equated": ["Oktato"]},
+                {"rows": [1, 3], "agree": ["Kurzus"], "equated": ["Oktato"]}],
+      "steps_complete": true, "key": ["Hallgato","Idopont","Kurzus"],
+      "repair": [["Hallgato","Idopont","Kurzus"]], "repair_holds": true})"));
+  // Each member once: the parser keeps only the last of two that share a name.
+  for (const char* member : {"\"holds\"", "\"counterexample\"", "\"steps_complete\"", "\"key\""}) {
+    std::size_t first = preserving.out.find(member);
+    EXPECT_NE(first, std::string::npos) << member;
+    EXPECT_EQ(preserving.out.find(member, first + 1), std::string::npos) << member;
+  }
 
   // No sub-schema: no join to test.
   ToolRun empty = explain({"--json", file("empty.txt", "")});

@@ -1,15 +1,18 @@
 // The page: the text area and the file it may come from, the analysis in a
 // worker as the user types, the verdict and its explanation shown, the
-// result file downloaded.
+// lossless join beside it, the result file downloaded.
 //
 // For tests and tools: #verdict carries data-verdict="preserving" or
 // "not preserving" exactly while what the page shows is the finished
 // analysis of the current text, and then data-verdict-ms (the worker's time
-// for the verdict) and, once explained, data-explanation-ms.
+// for the verdict) and, once explained, data-explanation-ms. #lossless
+// carries data-lossless="lossless", "lossy", or "none" (no sub-schema, no
+// join to test) exactly while that finished analysis is shown and its
+// explanation did not fail.
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
-import { format_dependency, render_dependency, render_repair, render_schemas } from './render.js';
+import { format_dependency, render_dependency, render_lossless, render_repair, render_schemas } from './render.js';
 
 const typing_pause_ms = 250;
 const page_size = 200;
@@ -31,12 +34,19 @@ const ui = {
   load_example: $('load-example'),
   file_note: $('file-note'),
   verdict: $('verdict'),
+  lossless: $('lossless'),
   status_line: $('status-line'),
   first_lost: $('first-lost'),
   download: $('download'),
   repair_section: $('repair-section'),
+  repair_intro: $('repair-intro'),
   repair: $('repair'),
+  lossless_repair_intro: $('lossless-repair-intro'),
+  lossless_repair: $('lossless-repair'),
+  repair_note: $('repair-note'),
   apply_repair: $('apply-repair'),
+  lossless_section: $('lossless-section'),
+  lossless_details: $('lossless-details'),
   schemas: $('schemas'),
   counts: $('counts'),
   explain: $('explain'),
@@ -69,6 +79,7 @@ function current_bytes() {
 function mark_stale() {
   generation += 1;
   for (const name of ['verdict', 'verdictMs', 'explanationMs']) delete ui.verdict.dataset[name];
+  delete ui.lossless.dataset.lossless;
   ui.verdict.setAttribute('aria-busy', 'true');
   document.body.classList.add('stale');
   ui.download.disabled = true;
@@ -114,6 +125,7 @@ async function explain(mine, derived_steps) {
   // Not finished while it runs, even when the verdict already shows.
   delete ui.verdict.dataset.verdict;
   delete ui.verdict.dataset.explanationMs;
+  delete ui.lossless.dataset.lossless;
   shown.explanation = 'running';
   render_explanation(false);
   start_busy_timer();
@@ -155,7 +167,10 @@ function render(done) {
   if (!done) return;
   ui.download.disabled = false;
   ui.verdict.dataset.verdictMs = String(answer.elapsed_ms);
-  if (shown.explanation?.type === 'explained') ui.verdict.dataset.explanationMs = String(shown.explanation.elapsed_ms);
+  if (shown.explanation?.type === 'explained') {
+    ui.verdict.dataset.explanationMs = String(shown.explanation.elapsed_ms);
+    ui.lossless.dataset.lossless = lossless_word(shown.explanation.summary.lossless);
+  }
   // Set last: the analysis of the current text is shown whole.
   ui.verdict.dataset.verdict = answer.document.verdict;
 }
@@ -169,6 +184,8 @@ function render_failure(answer) {
         ? text('start_failed')
         : text('failed', answer.message);
   ui.status_line.textContent = '';
+  ui.lossless.hidden = true;
+  ui.lossless_section.hidden = true;
   ui.first_lost.hidden = true;
   ui.repair_section.hidden = true;
   ui.more.hidden = true;
@@ -178,19 +195,29 @@ function render_failure(answer) {
   ui.dependencies.replaceChildren();
 }
 
+function lossless_word(lossless) {
+  if (lossless.holds === null) return 'none';
+  return lossless.holds ? 'lossless' : 'lossy';
+}
+
 function render_explanation(done) {
   const explanation = shown.explanation;
   const count = shown.verdict.dependency_count;
   ui.first_lost.hidden = true;
   ui.repair_section.hidden = true;
+  ui.lossless_section.hidden = true;
   ui.more.hidden = true;
   ui.explain.hidden = true;
   if (explanation === null || explanation === 'running') {
+    ui.lossless.hidden = false;
+    ui.lossless.className = 'verdict pending';
+    ui.lossless.textContent = text('lossless_waiting');
     ui.dependencies.replaceChildren();
     ui.counts.textContent = text('explaining', count);
     return;
   }
   if (explanation.type === 'error') {
+    ui.lossless.hidden = true;
     ui.dependencies.replaceChildren();
     ui.counts.textContent = explanation.reason === 'memory' ? text('explain_out_of_memory') : text('failed', explanation.message);
     return;
@@ -212,11 +239,38 @@ function render_explanation(done) {
   if (lost !== null) {
     ui.first_lost.textContent = `${text('first_lost')} (${text('line', lost.line)}): ${format_dependency(lost)}`;
   }
-  ui.repair_section.hidden = explanation.repair.length === 0;
-  render_repair(ui.repair, explanation.repair);
+  render_lossless_verdict(summary.lossless);
+  render_full_repair(explanation.repair, summary.lossless);
   // The suggested sub-schemas go into the text: not into a preview.
   ui.apply_repair.hidden = source.file?.preview === true;
   ui.apply_repair.disabled = !done;
+}
+
+function render_lossless_verdict(lossless) {
+  const word = lossless_word(lossless);
+  ui.lossless.hidden = false;
+  ui.lossless.className = `verdict ${word === 'lossless' ? 'yes' : word === 'lossy' ? 'no' : 'pending'}`;
+  ui.lossless.textContent = text(word === 'lossless' ? 'lossless_yes' : word === 'lossy' ? 'lossless_no' : 'lossless_none');
+  ui.lossless_section.hidden = false;
+  render_lossless(ui.lossless_details, lossless, shown.verdict.document.schema_count);
+}
+
+// The sub-schemas that preserve the dependencies, then the one that makes
+// the join lossless too, and what the core checked of both.
+function render_full_repair(repair, lossless) {
+  const added = lossless.repair;
+  ui.repair_section.hidden = repair.length === 0 && added.length === 0;
+  ui.repair_intro.hidden = repair.length === 0;
+  render_repair(ui.repair, repair);
+  ui.lossless_repair_intro.hidden = added.length === 0;
+  ui.lossless_repair_intro.textContent = text(repair.length === 0 ? 'lossless_repair_alone' : 'lossless_repair_also');
+  render_repair(ui.lossless_repair, added);
+  let note = null;
+  if (!lossless.repair_holds) note = 'repair_fails';
+  else if (added.length > 0) note = 'repair_both_hold';
+  else if (lossless.holds === false) note = 'repair_lossless_too';
+  ui.repair_note.hidden = note === null;
+  ui.repair_note.textContent = note === null ? '' : text(note);
 }
 
 function show_file_text(file_text) {
@@ -269,14 +323,20 @@ async function download() {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-// The suggested sub-schemas go into the decomposition: just before the empty
-// line that ends it, which is the line before the first dependency.
+// The suggested sub-schemas, those that preserve the dependencies and then
+// the one that makes the join lossless, go into the decomposition: just
+// before the empty line that ends it, which is the line before the first
+// dependency; with no dependency, the first empty line or the end.
 function apply_repair() {
   const explanation = shown?.explanation;
-  if (explanation?.type !== 'explained' || explanation.repair.length === 0) return;
-  const first_line = explanation.dependencies[0].line;
+  if (explanation?.type !== 'explained') return;
+  const added = [...explanation.repair, ...explanation.summary.lossless.repair];
+  if (added.length === 0) return;
   const lines = ui.input.value.split('\n');
-  lines.splice(Math.max(0, first_line - 2), 0, ...explanation.repair.map((schema) => schema.join(', ')));
+  let at = lines.indexOf('');
+  if (at === -1) at = lines.length;
+  if (explanation.dependencies.length > 0) at = Math.max(0, explanation.dependencies[0].line - 2);
+  lines.splice(at, 0, ...added.map((schema) => schema.join(', ')));
   ui.input.value = lines.join('\n');
   source = { file: null };
   analyse();

@@ -152,3 +152,77 @@ export function render_repair(list, repair) {
   list.replaceChildren();
   for (const schema of repair) list.append(element('li', {}, `{${format_names(schema)}}`));
 }
+
+function render_chase_steps(lossless) {
+  const list = element('ol', { class: 'steps chase-steps' });
+  for (const step of lossless.steps) {
+    list.append(
+      element(
+        'li',
+        {},
+        text('chase_step', step.rows[0], step.rows[1], format_names(step.agree), format_names(step.equated)),
+      ),
+    );
+  }
+  if (lossless.steps_complete) return list;
+  return element('div', {}, list, element('p', { class: 'hint' }, text('chase_more_steps')));
+}
+
+function render_chase_steps_section(lossless) {
+  if (lossless.steps.length === 0) {
+    return [element('p', {}, text(lossless.holds ? 'chase_no_steps_whole' : 'chase_no_steps'))];
+  }
+  return [element('h5', {}, text('chase_steps')), render_chase_steps(lossless)];
+}
+
+// The tableau where the chase stopped: a row per sub-schema, a column per
+// attribute of R; the core's 0 is the distinguished value a, n the value bn
+// that row n held first. The row that became whole is marked.
+function render_tableau(lossless) {
+  const whole_row = lossless.holds ? lossless.row : null;
+  const head = element('tr', {}, element('th', { scope: 'col' }, text('tableau_row')));
+  for (const name of lossless.columns) head.append(element('th', { scope: 'col' }, format_name(name)));
+  const rows = lossless.tableau.map((values, index) => {
+    const row = element(
+      'tr',
+      index + 1 === whole_row ? { class: 'whole' } : {},
+      element('th', { scope: 'row' }, String(index + 1)),
+    );
+    for (const value of values) {
+      row.append(element('td', { class: value === 0 ? 'a' : 'b' }, value === 0 ? 'a' : `b${value}`));
+    }
+    return row;
+  });
+  const table = element('table', { class: 'tableau' }, element('thead', {}, head), element('tbody', {}, ...rows));
+  return element('div', { class: 'table-scroll' }, table);
+}
+
+// The lossless join: how the chase ended, its steps and tableau when the
+// core sent them (small inputs), else why not, and a key of R.
+export function render_lossless(container, lossless, schema_count) {
+  if (lossless.holds === null) {
+    container.replaceChildren(element('p', {}, text('chase_no_schema')));
+    return;
+  }
+  const parts = [element('p', {}, lossless.holds ? text('chase_whole', lossless.row) : text('chase_none_whole'))];
+  if (lossless.tableau !== null) {
+    parts.push(
+      ...render_chase_steps_section(lossless),
+      element('h5', {}, text(lossless.holds ? 'tableau' : 'tableau_counterexample')),
+      render_tableau(lossless),
+      element('p', { class: 'hint' }, text('tableau_legend')),
+    );
+    if (!lossless.holds) parts.push(element('p', {}, text('lossless_counterexample_note')));
+  } else {
+    const why = lossless.holds
+      ? 'tableau_not_shown'
+      : lossless.tableau_kept
+        ? 'counterexample_not_shown'
+        : 'counterexample_too_large';
+    parts.push(element('p', { class: 'hint' }, text(why, schema_count, lossless.column_count)));
+  }
+  parts.push(
+    element('dl', {}, element('dt', {}, text('key')), element('dd', { class: 'key' }, `{${format_names(lossless.key)}}`)),
+  );
+  container.replaceChildren(...parts);
+}

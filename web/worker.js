@@ -1,9 +1,10 @@
 // The analysis, off the page's thread. The core (fdpreserve.js and
 // fdpreserve.wasm, compiled from the C++ sources) reads the bytes, decides
 // and explains; it keeps the explanation, and this worker hands the page the
-// summary and the dependencies a page at a time, as fdpreserve-explain's
-// JSON document cut down to them, so that a large explanation never crosses
-// to the page whole.
+// summary (with the lossless join, its tableau only for a small input) and
+// the dependencies a page at a time, as fdpreserve-explain's JSON document
+// cut down to them, so that a large explanation never crosses to the page
+// whole.
 //
 // Messages in:  {type: 'analyse', id, bytes, display}
 //               {type: 'explain', id, derived_steps}

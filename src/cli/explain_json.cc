@@ -60,7 +60,8 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 }
 
 bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                            NameEncoding encoding, std::size_t begin, std::size_t end) {
+                            NameEncoding encoding, std::size_t begin, std::size_t end,
+                            bool with_lossless) {
   const Explanation& explanation = analysis.preservation;
   JsonWriter json(out, input, encoding);
   Output& o = json.out();
@@ -119,7 +120,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
     json.names(explanation.repair[r]);
   }
   o << "],\n \"repair_preserves\": " << (explanation.repair_preserves ? "true" : "false");
-  write_lossless_json(json, analysis.lossless);
+  if (with_lossless) write_lossless_json(json, analysis.lossless);
   o << "}\n";
   return o.flush();
 }

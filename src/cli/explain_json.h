@@ -38,7 +38,11 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 // The same with only the dependencies [begin, end) of the explanation, for a
 // reader that takes a long list a part at a time; "first_lost" then counts
 // from `begin`, and is null when the first lost dependency lies outside.
+// Without `with_lossless` the document ends at "repair_preserves": a reader
+// that has the lossless join from elsewhere does not get its tableau (up to
+// 10^6 numbers) with every slice of the list.
 bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                            NameEncoding encoding, std::size_t begin, std::size_t end);
+                            NameEncoding encoding, std::size_t begin, std::size_t end,
+                            bool with_lossless = true);
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_

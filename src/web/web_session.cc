@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <utility>
 
 #include "analysis/preservation.h"
@@ -17,16 +18,21 @@ namespace {
 
 // Names attribute_count/attributes in the summary up to this many.
 constexpr std::size_t kNamedAttributes = 16;
+// The summary gives the chase's tableau and steps up to this many
+// sub-schemas and attributes of R, as many as the report shows.
+constexpr std::size_t kShownTableauSide = 16;
 
 // The document that fdpreserve-explain --json prints, with the dependencies
-// [begin, end) only, from the same writer, caught in memory.
+// [begin, end) only and without the lossless join, from the same writer,
+// caught in memory.
 std::string explanation_json(const InternedInput& input, const Analysis& analysis,
                              NameEncoding encoding, std::size_t begin, std::size_t end) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&buffer, &size);
   if (out == nullptr) throw std::bad_alloc();
-  bool written = write_explanation_json(out, input, analysis, encoding, begin, end);
+  bool written = write_explanation_json(out, input, analysis, encoding, begin, end,
+                                        /*with_lossless=*/false);
   // The buffer and its size are final only after the close.
   written = std::fclose(out) == 0 && written;
   std::string json;
@@ -35,6 +41,69 @@ std::string explanation_json(const InternedInput& input, const Analysis& analysi
   // A memory stream fails only when it cannot grow.
   if (!written) throw std::bad_alloc();
   return json;
+}
+
+// Appends ["name", ...], decoded as in the document.
+void append_names(std::string& json, const InternedInput& input, NameEncoding encoding,
+                  std::span<const AttributeId> ids) {
+  json += '[';
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) json += ',';
+    json += json_string(to_utf8(input.name(ids[i]), encoding));
+  }
+  json += ']';
+}
+
+// The summary's "lossless" member: the document's, with the tableau, its
+// columns and the steps only for a small input.
+std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
+                             const LosslessExplanation& lossless) {
+  const ChaseResult& chase = lossless.chase;
+  const std::size_t width = chase.attributes.size();
+  const bool small = !chase.tableau.empty() && width <= kShownTableauSide &&
+                     input.schemas.size() <= kShownTableauSide;
+  std::string json = "{\"holds\": ";
+  json += chase.lossless ? (*chase.lossless ? "true" : "false") : "null";
+  json += ", \"row\": ";
+  json += chase.whole_row ? std::to_string(std::size_t{*chase.whole_row} + 1) : "null";
+  json += ", \"column_count\": " + std::to_string(width);
+  json += ", \"tableau_kept\": ";
+  json += chase.tableau.empty() ? "false" : "true";
+  json += ", \"columns\": ";
+  if (small) {
+    append_names(json, input, encoding, chase.attributes);
+    json += ", \"tableau\": [";
+    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
+      json += i == 0 ? "[" : i % width == 0 ? "], [" : ", ";
+      json += std::to_string(chase.tableau[i]);
+    }
+    json += "]], \"steps\": [";
+    for (std::size_t s = 0; s < chase.steps.size(); ++s) {
+      const ChaseStep& step = chase.steps[s];
+      json += s > 0 ? ", " : "";
+      json += "{\"rows\": [" + std::to_string(std::size_t{step.first_row} + 1) + ", " +
+              std::to_string(std::size_t{step.second_row} + 1) + "], \"agree\": ";
+      append_names(json, input, encoding, step.agree);
+      json += ", \"equated\": ";
+      append_names(json, input, encoding, step.equated);
+      json += '}';
+    }
+    json += ']';
+  } else {
+    json += "null, \"tableau\": null, \"steps\": null";
+  }
+  json += ", \"steps_complete\": ";
+  json += chase.steps_complete ? "true" : "false";
+  json += ", \"key\": ";
+  append_names(json, input, encoding, lossless.key);
+  json += ", \"repair\": [";
+  for (std::size_t r = 0; r < lossless.repair.size(); ++r) {
+    if (r > 0) json += ", ";
+    append_names(json, input, encoding, lossless.repair[r]);
+  }
+  json += "], \"repair_holds\": ";
+  json += lossless.repair_holds ? "true" : "false";
+  return json + '}';
 }
 
 }  // namespace
@@ -77,6 +146,7 @@ std::string WebSession::explain(bool derived_steps) {
     }
     json += ']';
   }
+  json += ", \"lossless\": " + lossless_summary(input_, encoding_, explanation_->lossless);
   return json + "}";
 }
 

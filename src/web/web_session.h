@@ -5,7 +5,8 @@
 // The explanation of a large input is large (fdpreserve-explain --json
 // writes about a kilobyte per derived dependency), so the page never gets it
 // whole: it gets the document of fdpreserve-explain --json cut down to the
-// dependencies it shows, from the same writer.
+// dependencies it shows, from the same writer, and the lossless join in the
+// summary, with the chase's tableau and steps only for a small input.
 #ifndef FDPRESERVE_WEB_WEB_SESSION_H_
 #define FDPRESERVE_WEB_WEB_SESSION_H_
 
@@ -21,24 +22,36 @@ class WebSession {
  public:
   // Reads `bytes` as fdpreserve-explain reads its input file (CR LF, a byte
   // 0x1A, names in UTF-8 or code page 1250) and decides the verdict. Returns
-  // fdpreserve-explain's JSON document without any dependency: the verdict,
-  // the encoding and the sub-schemas. Drops the last explanation.
+  // fdpreserve-explain's JSON document without any dependency and without
+  // "attributes" and "lossless": the verdict, the encoding and the
+  // sub-schemas. Drops the last explanation.
   std::string analyse(std::string bytes);
 
   std::size_t dependency_count() const { return input_.dependency_count(); }
 
-  // Explains the input read last; with `derived_steps` the steps of derived
-  // dependencies too (most of the work on a large input), else derived ones
-  // get no steps. Returns
+  // Explains the input read last: the preservation of the dependencies and
+  // the lossless join. With `derived_steps` the steps of derived dependencies
+  // too (most of the work on a large input), else derived ones get no steps.
+  // Returns
   //   {"trivial": N, "local": N, "derived": N, "lost": N,
   //    "first_lost": 0-based index or null, "derived_steps": true|false,
-  //    "attribute_count": N, "attributes": [every name] or null (above 16)}
-  // with every name decoded as in the document.
+  //    "attribute_count": N, "attributes": [every name] or null (above 16),
+  //    "lossless": {"holds", "row", "steps_complete", "key", "repair",
+  //                 "repair_holds"                as in the document,
+  //                 "column_count": N,            the attributes of R
+  //                 "tableau_kept": true|false,   false when rows x columns > 10^6
+  //                 "columns": [the names of R], "tableau": [[0, 1, ...], ...],
+  //                 "steps": [...]                for at most 16 sub-schemas and
+  //                                               16 attributes of R, else null}}
+  // with every name decoded as in the document. The tableau is the one where
+  // the chase stopped, lossless or not, coded as the document's
+  // "counterexample".
   std::string explain(bool derived_steps);
 
   // fdpreserve-explain's JSON document with only the dependencies
-  // [start, start + count) of the explanation (fewer at the end); "first_lost"
-  // counts within them. Requires explain().
+  // [start, start + count) of the explanation (fewer at the end), and without
+  // "attributes" and "lossless", which explain() gives; "first_lost" counts
+  // within them. Requires explain().
   std::string explanation_page(std::size_t start, std::size_t count) const;
 
   // The bytes that fdpreserve writes into its result file for the input

@@ -65,9 +65,17 @@ std::string explain_document(std::string bytes) {
   return document;
 }
 
-// All the explanation in one page is the explain tool's document, names
-// decoded from the encoding the whole text is in; analyse() gives the same
-// document without dependencies.
+// The explain tool's document without its last members, "attributes" and
+// "lossless".
+std::string without_lossless(const std::string& document) {
+  std::size_t end = document.find(",\n \"attributes\": ");
+  EXPECT_NE(end, std::string::npos) << document;
+  return document.substr(0, end) + "}\n";
+}
+
+// All the explanation in one page is the explain tool's document without the
+// lossless join, names decoded from the encoding the whole text is in;
+// analyse() gives the same document without dependencies.
 TEST(WebSession, ExplanationIsTheExplainDocument) {
   struct Case {
     const char* name;
@@ -89,7 +97,7 @@ TEST(WebSession, ExplanationIsTheExplainDocument) {
     std::string verdict_only = session.analyse(c.bytes);
     session.explain(true);
     std::string whole = session.explanation_page(0, session.dependency_count());
-    EXPECT_EQ(whole, explain_document(c.bytes)) << c.name;
+    EXPECT_EQ(whole, without_lossless(explain_document(c.bytes))) << c.name;
     EXPECT_NE(whole.find(std::string("\"encoding\": \"") + c.encoding + "\""), std::string::npos)
         << c.name << ": " << whole;
     EXPECT_NE(whole.find(c.decoded), std::string::npos) << c.name << ": " << whole;
@@ -109,7 +117,13 @@ TEST(WebSession, PagesAndSummary) {
   EXPECT_EQ(session.explain(true),
             "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
             "\"derived_steps\": true, "
-            "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"]}");
+            "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"], "
+            "\"lossless\": {\"holds\": true, \"row\": 1, \"column_count\": 3, "
+            "\"tableau_kept\": true, \"columns\": [\"A\",\"B\",\"C\"], "
+            "\"tableau\": [[0, 0, 0], [2, 0, 0]], "
+            "\"steps\": [{\"rows\": [1, 2], \"agree\": [\"B\"], \"equated\": [\"C\"]}], "
+            "\"steps_complete\": true, \"key\": [\"A\"], \"repair\": [[\"A\",\"X\"]], "
+            "\"repair_holds\": true}}");
   struct Case {
     std::size_t start;
     std::size_t count;
@@ -154,6 +168,58 @@ TEST(WebSession, ExplanationWithoutDerivedSteps) {
   page = session.explanation_page(2, 1);
   EXPECT_NE(page.find("\"status\": \"derived\", \"steps\": [{\"schema\": 1"), std::string::npos)
       << page;
+}
+
+// The summary's lossless join: the tableau where the chase stopped (a row
+// made whole, or the counterexample), the steps, a key of R and the
+// sub-schema that makes the join lossless.
+TEST(WebSession, SummaryHasTheLosslessJoin) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string lossless;
+  };
+  const Case cases[] = {
+      {"lossless: B -> C makes row 1 whole", "A,B\nB,C\n\nB->C\n",
+       R"({"holds": true, "row": 1, "column_count": 3, "tableau_kept": true, )"
+       R"("columns": ["A","B","C"], "tableau": [[0, 0, 0], [2, 0, 0]], )"
+       R"("steps": [{"rows": [1, 2], "agree": ["B"], "equated": ["C"]}], )"
+       R"("steps_complete": true, "key": ["A","B"], "repair": [], "repair_holds": true})"},
+      {"preserving but lossy: a key to add", "A,B\nB,C\n\nA->B\n",
+       R"({"holds": false, "row": null, "column_count": 3, "tableau_kept": true, )"
+       R"("columns": ["A","B","C"], "tableau": [[0, 0, 1], [2, 0, 0]], "steps": [], )"
+       R"("steps_complete": true, "key": ["A","C"], "repair": [["A","C"]], "repair_holds": true})"},
+      {"no sub-schema", "",
+       R"({"holds": null, "row": null, "column_count": 0, "tableau_kept": false, )"
+       R"("columns": null, "tableau": null, "steps": null, )"
+       R"("steps_complete": true, "key": [], "repair": [], "repair_holds": true})"},
+  };
+  for (const Case& c : cases) {
+    WebSession session;
+    session.analyse(c.bytes);
+    std::string summary = session.explain(true);
+    EXPECT_NE(summary.find(", \"lossless\": " + c.lossless + "}"), std::string::npos)
+        << c.name << ": " << summary;
+  }
+}
+
+// Above 16 sub-schemas the summary leaves out the tableau and the steps,
+// which the explain tool's document has.
+TEST(WebSession, SummaryLeavesOutTheTableauOfLargeInputs) {
+  std::string text;
+  for (int i = 0; i < 17; ++i)
+    text += "K,a" + std::to_string(i) + "\n";
+  text += "\nK->a0\n";
+  WebSession session;
+  session.analyse(text);
+  std::string summary = session.explain(true);
+  EXPECT_NE(
+      summary.find(R"("lossless": {"holds": false, "row": null, "column_count": 18, )"
+                   R"("tableau_kept": true, "columns": null, "tableau": null, "steps": null, )"
+                   R"("steps_complete": true, "key": ["K")"),
+      std::string::npos)
+      << summary;
+  EXPECT_NE(explain_document(text).find("\"counterexample\": [[0, 0, 1,"), std::string::npos);
 }
 
 TEST(WebSession, SummaryLeavesOutNamesOfLargeInputs) {

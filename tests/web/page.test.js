@@ -31,6 +31,22 @@ function text_of(page, selector) {
   return page.$eval(selector, (node) => node.textContent.trim());
 }
 
+function texts_of(page, selector) {
+  return page.$$eval(selector, (nodes) => nodes.map((node) => node.textContent));
+}
+
+function lossless_of(page) {
+  return page.$eval('#lossless', (node) => node.dataset.lossless);
+}
+
+// The chase's tableau as shown: the heading row, then one row per
+// sub-schema.
+function tableau_of(page) {
+  return page.$$eval('#lossless-details table.tableau tr', (rows) =>
+    rows.map((row) => [...row.children].map((cell) => cell.textContent)),
+  );
+}
+
 // Waits until the page shows the analysis of the opened file `file`.
 async function open_and_wait(page, file) {
   await open_file(page, file);
@@ -76,10 +92,23 @@ describe('the shipped example', () => {
       await page.$$eval('#schemas li', (items) => items.map((item) => item.textContent)),
       ['R1 = {Varos, Utca}', 'R2 = {Utca, Iranyitoszam}'],
     );
+    // The lossless join: lossy, the tableau is the counterexample.
+    assert.equal(await lossless_of(page), 'lossy');
+    assert.equal(await text_of(page, '#lossless'), 'Lossy join (nem veszteségmentes)');
+    assert.deepEqual(await tableau_of(page), [
+      ['row', 'Iranyitoszam', 'Utca', 'Varos'],
+      ['1', 'b1', 'a', 'a'],
+      ['2', 'a', 'a', 'b2'],
+    ]);
+    assert.equal(await page.$('#lossless-details tr.whole'), null);
+    assert.equal(await text_of(page, '#lossless-details .key'), '{Iranyitoszam, Utca}');
+    // The preservation repair makes the join lossless too: nothing more to add.
+    assert.deepEqual(await texts_of(page, '#lossless-repair li'), []);
+    assert.equal(await text_of(page, '#repair-note'), 'With them the join is lossless too (checked).');
     assert.deepEqual(page.problems, []);
     await screenshot(page, 'example-wide');
     // The picture for the README: what fits on one screen.
-    await page.setViewport({ width: 1100, height: 820 });
+    await page.setViewport({ width: 1100, height: 1240 });
     await screenshot(page, 'web-page', { full_page: false });
     await page.close();
   });
@@ -118,16 +147,76 @@ describe('editing', () => {
     const page = await open_page(session);
     await type_text(page, 'A,B\nC,D\n\nA->C\nB,C->D\nD->A\n');
     assert.equal(await verdict_of(page), 'not preserving');
-    const repair = await page.$$eval('#repair li', (items) => items.map((item) => item.textContent));
+    const repair = await texts_of(page, '#repair li, #lossless-repair li');
     assert.ok(repair.length > 0);
     await page.click('#apply-repair');
     assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
     const text = await page.$eval('#input', (node) => node.value);
     // The new sub-schemas sit in the decomposition, before its empty line.
     const decomposition = text.split('\n\n')[0].split('\n');
     assert.equal(decomposition.length, 2 + repair.length);
     assert.equal(await page.$eval('#repair-section', (node) => node.hidden), true);
     await screenshot(page, 'repaired');
+    await page.close();
+  });
+
+  test('a lossless join: the chase step, the whole row of the tableau, the key', async () => {
+    const page = await open_page(session);
+    await type_text(page, 'A,B\nB,C\n\nB->C\n');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
+    assert.equal(await text_of(page, '#lossless'), 'Lossless join (veszteségmentes)');
+    assert.deepEqual(await texts_of(page, '#lossless-details .chase-steps li'), [
+      'rows 1 and 2 agree on {B}, which determines {C}',
+    ]);
+    assert.deepEqual(await tableau_of(page), [
+      ['row', 'A', 'B', 'C'],
+      ['1', 'a', 'a', 'a'],
+      ['2', 'b2', 'a', 'a'],
+    ]);
+    assert.deepEqual(await texts_of(page, '#lossless-details tr.whole th'), ['1']);
+    assert.equal(await text_of(page, '#lossless-details .key'), '{A, B}');
+    assert.equal(await page.$eval('#repair-section', (node) => node.hidden), true);
+    // While a new text is analysed, the lossless join is not marked.
+    await page.keyboard.type('A->B\n');
+    assert.equal(await lossless_of(page), undefined);
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
+    await screenshot(page, 'lossless');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('preserving but lossy: the button adds the key, and the join turns lossless', async () => {
+    const page = await open_page(session);
+    await type_text(page, 'A,B\nB,C\n\nA->B\n');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossy');
+    assert.equal(await page.$eval('#repair-section', (node) => node.hidden), false);
+    assert.equal(await page.$eval('#repair-intro', (node) => node.hidden), true);
+    assert.deepEqual(await texts_of(page, '#lossless-repair li'), ['{A, C}']);
+    assert.equal(
+      await text_of(page, '#lossless-repair-intro'),
+      'Adding this sub-schema, a key of all the attributes, makes the join lossless too:',
+    );
+    assert.equal(await text_of(page, '#lossless-details .key'), '{A, C}');
+    await page.click('#apply-repair');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
+    assert.equal(await page.$eval('#input', (node) => node.value), 'A,B\nB,C\nA, C\n\nA->B\n');
+    assert.equal(await page.$eval('#repair-section', (node) => node.hidden), true);
+    assert.deepEqual((await tableau_of(page)).at(-1), ['3', 'a', 'a', 'a']);
+
+    // Without dependencies the key goes after the last sub-schema.
+    await type_text(page, 'A,B\nC\n');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossy');
+    await page.click('#apply-repair');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
+    assert.equal(await page.$eval('#input', (node) => node.value), 'A,B\nC\nA, B, C\n');
+    assert.deepEqual(page.problems, []);
     await page.close();
   });
 
@@ -186,6 +275,10 @@ describe('large inputs', () => {
     assert.match(counts, /^30,000 in all: .* [1-9][0-9,]* derived, [1-9][0-9,]* lost\.$/);
     assert.match(await text_of(page, '#explain'), /^Work out the steps of the [0-9,]+ derived dependencies too/);
     assert.match(await text_of(page, '#first-lost'), /^First lost dependency \(line [0-9]+\): /);
+    // Too many sub-schemas for the tableau: a line says so.
+    assert.ok(['lossless', 'lossy'].includes(await lossless_of(page)));
+    assert.equal(await page.$('#lossless-details table'), null);
+    assert.match(await text_of(page, '#lossless-details'), /at most 16 sub-schemas and 16 attributes|too large to show/);
     // The first 50 sub-schemas, then how many more there are.
     const items = await page.$$eval('#schemas li', (nodes) => nodes.map((node) => node.textContent));
     assert.equal(items.length, 51);
@@ -254,6 +347,8 @@ describe('languages and layout', () => {
     assert.equal(await page.$eval('html', (node) => node.lang), 'hu');
     assert.equal(await page.$eval('#language', (node) => node.value), 'hu');
     assert.equal(await text_of(page, '#verdict'), 'nem függőségőrző');
+    assert.equal(await text_of(page, '#lossless'), 'nem veszteségmentes');
+    assert.deepEqual((await tableau_of(page))[0], ['sor', 'Iranyitoszam', 'Utca', 'Varos']);
     assert.equal(await text_of(page, '#input-heading'), 'Bemenet');
     assert.equal(await text_of(page, '#download'), 'Eredmény letöltése');
     assert.equal(await text_of(page, '#dependencies .badge'), 'elveszett');

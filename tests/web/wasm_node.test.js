@@ -37,6 +37,28 @@ function inputs() {
   return files;
 }
 
+// The summary's lossless join against the document's: the same verdict,
+// key and repair; the tableau, for a small input, is the document's
+// counterexample when the join is lossy, and has the whole row when not.
+function assert_same_lossless(summary, whole, file) {
+  const lossless = summary.lossless;
+  const expected = whole.lossless;
+  for (const member of ['holds', 'row', 'steps_complete', 'key', 'repair', 'repair_holds']) {
+    assert.deepEqual(lossless[member], expected[member], `${file}: ${member}`);
+  }
+  assert.equal(lossless.column_count, whole.attributes.length, file);
+  const small = whole.schemas.length <= 16 && whole.attributes.length <= 16 && lossless.tableau_kept;
+  assert.equal(lossless.tableau !== null, small, file);
+  if (!small) return;
+  assert.deepEqual(lossless.columns, whole.attributes, file);
+  assert.deepEqual(lossless.steps, expected.steps, file);
+  if (lossless.holds) {
+    assert.ok(lossless.tableau[lossless.row - 1].every((value) => value === 0), file);
+  } else {
+    assert.deepEqual(lossless.tableau, expected.counterexample, file);
+  }
+}
+
 test('explained whole, the document is that of fdpreserve-explain --json', () => {
   for (const file of inputs()) {
     const run = spawnSync(native_explain, ['--json', file]);
@@ -45,12 +67,24 @@ test('explained whole, the document is that of fdpreserve-explain --json', () =>
     const verdict_only = JSON.parse(core.analyse(fs.readFileSync(file)));
     const summary = JSON.parse(core.explain(true));
     const count = core.dependency_count();
-    assert.equal(core.explanation_page(0, count), expected, file);
-    // The verdict stage: the same document without dependencies.
+    // The lossless join comes in the summary, not in the pages.
+    const lossless_at = expected.indexOf(',\n "attributes": ');
+    assert.ok(lossless_at > 0, file);
+    assert.equal(core.explanation_page(0, count), `${expected.slice(0, lossless_at)}}\n`, file);
     const whole = JSON.parse(expected);
+    assert_same_lossless(summary, whole, file);
+    // The verdict stage: the same document without dependencies.
     assert.deepEqual(
-      { ...verdict_only, repair_preserves: undefined },
-      { ...whole, dependencies: [], first_lost: null, repair: [], repair_preserves: undefined },
+      { ...verdict_only, repair_preserves: undefined, attributes: undefined, lossless: undefined },
+      {
+        ...whole,
+        dependencies: [],
+        first_lost: null,
+        repair: [],
+        repair_preserves: undefined,
+        attributes: undefined,
+        lossless: undefined,
+      },
       file,
     );
     // Pages of three put together are the whole list.
