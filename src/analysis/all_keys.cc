@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "analysis/avoiding_search.h"
 #include "analysis/minimal_transversals.h"
 #include "analysis/set_closure.h"
 
@@ -177,71 +178,19 @@ class KeyEnumeration {
 };
 
 // Whether position a is in some key: some W within S \ {a} does not reach a
-// while W ∪ {a} is a superkey (then shrinking W ∪ {a} to a key keeps a). A
-// branch and bound over W, which may be taken closed: names that W reaches
-// change neither condition.
-class PrimeSearch {
- public:
-  PrimeSearch(SetClosure& sets, std::size_t a)
-      : sets_(sets), n_(sets.size()), a_(a), in_(n_, 0), out_(n_, 0) {}
-
-  Search run() {
-    Members closed;
-    if (!sets_.close(in_, closed)) return Search::spent;
-    if (closed[a_]) return Search::none;  // a follows from nothing
-    in_ = closed;
-    return node();
-  }
-
- private:
-  Search node() {
-    if (sets_.budget().spent()) return Search::spent;
-    sets_.budget().charge(1);
-    // The largest W left: all but a and the names left out.
-    Members most(n_, 0);
-    for (std::size_t p = 0; p < n_; ++p)
-      most[p] = out_[p] ? 0 : 1;
-    std::optional<bool> superkey = sets_.is_superkey(most);
-    if (!superkey) return Search::spent;
-    if (!*superkey) return Search::none;
-    most[a_] = 0;
-    std::optional<bool> reached = sets_.reaches(most, a_);
-    if (!reached) return Search::spent;
-    if (!*reached) return Search::found;
-    std::size_t x = 0;
-    while (x < n_ && (in_[x] || !most[x]))
-      ++x;
-    if (x == n_) return Search::none;  // W = in_ = most reaches a
-    in_[x] = 1;
-    Members closed;
-    const bool closed_ok = sets_.close(in_, closed);
-    in_[x] = 0;
-    if (!closed_ok) return Search::spent;
-    if (!closed[a_]) {
-      Positions added;
-      for (std::size_t p = 0; p < n_; ++p) {
-        if (closed[p] && !in_[p] && most[p]) {
-          in_[p] = 1;
-          added.push_back(p);
-        }
-      }
-      Search result = node();
-      for (std::size_t p : added)
-        in_[p] = 0;
-      if (result != Search::none) return result;
-    }
-    out_[x] = 1;
-    Search result = node();
-    out_[x] = 0;
-    return result;
-  }
-
-  SetClosure& sets_;
-  std::size_t n_;
-  std::size_t a_;
-  Members in_;   // names W holds, closed within what is not left out
-  Members out_;  // names W leaves out
-};
+// while W ∪ {a} is a superkey (then shrinking W ∪ {a} to a key keeps a).
+Search is_prime(SetClosure& sets, std::size_t a) {
+  Members allowed(sets.size(), 1);
+  allowed[a] = 0;
+  Members with_a;
+  auto goal = [&](const Members& w) {
+    with_a = w;
+    with_a[a] = 1;
+    return sets.is_superkey(with_a);
+  };
+  Members found;
+  return AvoidingSearch(sets, std::move(allowed), a, goal).run(found);
+}
 
 }  // namespace
 
@@ -265,7 +214,7 @@ KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, Wor
   }
   for (std::size_t p = 0; p < n; ++p) {
     if (status[p] != unknown) continue;
-    Search search = PrimeSearch(sets, p).run();
+    Search search = is_prime(sets, p);
     if (search == Search::spent) break;
     status[p] = search == Search::found ? prime : not_prime;
   }

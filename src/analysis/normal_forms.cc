@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "analysis/avoiding_search.h"
 #include "analysis/minimal_transversals.h"
 #include "analysis/set_closure.h"
 
@@ -10,85 +11,14 @@ namespace {
 
 enum Primality : char { unknown, prime, not_prime };
 
-// Whether some X within R \ {a, b} reaches a but not b: a branch and bound
-// over X, which may be taken closed within R \ {a, b}, as names that X
-// reaches change neither condition.
-class PairSearch {
- public:
-  PairSearch(SetClosure& sets, std::size_t a, std::size_t b)
-      : sets_(sets), n_(sets.size()), a_(a), b_(b), in_(n_, 0), out_(n_, 0) {}
-
-  // On Search::found, `lhs` is such an X.
-  Search run(Members& lhs) {
-    Members closed;
-    if (!sets_.close(in_, closed)) return Search::spent;
-    if (closed[b_]) return Search::none;
-    if (closed[a_]) {
-      lhs = in_;
-      return Search::found;
-    }
-    take(closed);
-    return node(lhs);
-  }
-
- private:
-  // Adds to in_ the names of `closed` that X may hold; returns them.
-  Positions take(const Members& closed) {
-    Positions added;
-    for (std::size_t p = 0; p < n_; ++p) {
-      if (closed[p] && !in_[p] && !out_[p] && p != a_ && p != b_) {
-        in_[p] = 1;
-        added.push_back(p);
-      }
-    }
-    return added;
-  }
-
-  Search node(Members& lhs) {
-    if (sets_.budget().spent()) return Search::spent;
-    sets_.budget().charge(1);
-    Members most(n_, 0);
-    for (std::size_t p = 0; p < n_; ++p)
-      most[p] = out_[p] || p == a_ || p == b_ ? 0 : 1;
-    Members closed;
-    if (!sets_.close(most, closed)) return Search::spent;
-    if (!closed[a_]) return Search::none;
-    if (!closed[b_]) {
-      lhs = most;
-      return Search::found;
-    }
-    std::size_t x = 0;
-    while (x < n_ && (in_[x] || !most[x]))
-      ++x;
-    if (x == n_) return Search::none;  // in_ = most, which reaches b
-    in_[x] = 1;
-    const bool closed_ok = sets_.close(in_, closed);
-    if (!closed_ok) return Search::spent;
-    if (!closed[b_]) {
-      if (closed[a_]) {
-        lhs = in_;
-        return Search::found;
-      }
-      Positions added = take(closed);
-      Search result = node(lhs);
-      for (std::size_t p : added)
-        in_[p] = 0;
-      if (result != Search::none) return result;
-    }
-    in_[x] = 0;
-    out_[x] = 1;
-    Search result = node(lhs);
-    out_[x] = 0;
-    return result;
-  }
-
-  SetClosure& sets_;
-  std::size_t n_;
-  std::size_t a_;
-  std::size_t b_;
-  Members in_;   // names X holds
-  Members out_;  // names X leaves out
-};
+// Whether some X within R \ {a, b} reaches a but not b; on Search::found,
+// `lhs` is one.
+Search pair_search(SetClosure& sets, std::size_t a, std::size_t b, Members& lhs) {
+  Members allowed(sets.size(), 1);
+  allowed[a] = allowed[b] = 0;
+  auto goal = [&](const Members& x) { return sets.reaches(x, a); };
+  return AvoidingSearch(sets, std::move(allowed), b, goal).run(lhs);
+}
 
 // Per name A of R: whether some X that is no superkey reaches A.
 struct Reach {
@@ -248,7 +178,7 @@ void search_pairs(SetClosure& sets, std::vector<Reach>& reach, const std::vector
       Search result = Search::none;
       for (std::size_t b : reach[a].open) {
         Members lhs;
-        result = PairSearch(sets, a, b).run(lhs);
+        result = pair_search(sets, a, b, lhs);
         if (result == Search::found) note_found(reach[a], lhs);
         if (result != Search::none) break;
       }

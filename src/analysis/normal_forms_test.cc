@@ -226,4 +226,48 @@ TEST(NormalForm, TextbookExercises) {
   }
 }
 
+// A0 <-> B0, ..., An-1 <-> Bn-1 (2^n keys, every name prime; 3NF, not BCNF),
+// and with `extra`, a name D that A0 alone reaches (not prime, a partial
+// dependency: 1NF). Any budget must give a sound answer and keep to it; the
+// default one decides these.
+TEST(NormalForm, LargeAdversarialSetsKeepToTheBudget) {
+  for (int n : {20, 25, 30}) {
+    for (bool extra : {false, true}) {
+      Decomposition schemas(1);
+      DependencySet dependencies;
+      for (int i = 0; i < n; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string a = 'A' + number, b = 'B' + number;
+        schemas[0].insert(schemas[0].end(), {a, b});
+        dependencies.push_back({{a}, {b}, 0});
+        dependencies.push_back({{b}, {a}, 0});
+      }
+      FormsByDefinition truth{{}, NameSet(schemas[0].begin(), schemas[0].end()), NormalForm::third};
+      if (extra) {
+        schemas[0].push_back("D");
+        dependencies.push_back({{"A0"}, {"D"}, 0});
+        truth.form = NormalForm::first;
+      }
+      const InternedInput input = intern(schemas, dependencies);
+      const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
+      ClosureComputer closure(index, input.attribute_count());
+      const NameSet set(schemas[0].begin(), schemas[0].end());
+      const std::vector<NameDependency> names = as_name_sets(dependencies);
+      for (std::uint64_t limit :
+           {std::uint64_t{0}, std::uint64_t{2000}, std::uint64_t{50000}, kDefaultWorkBudget}) {
+        WorkBudget budget{.limit = limit};
+        const FormVerdict verdict = normal_form(input.schemas[0], closure, budget);
+        EXPECT_LE(budget.used, limit + index.size() + 1);
+        expect_sound(verdict, truth, input, set, names);
+        if (limit == kDefaultWorkBudget) {
+          EXPECT_TRUE(verdict.decided) << n << extra;
+        }
+        if (limit == 0) {
+          EXPECT_FALSE(verdict.decided);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
