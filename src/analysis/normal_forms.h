@@ -46,16 +46,20 @@ struct FormVerdict {
 };
 
 // The normal form of `schema` (any order, repeats ignored) under the
-// dependencies of `closure`'s index.
+// dependencies of `closure`'s index. Closures are far cheaper, and the
+// budget goes much further, over an index of the dependencies merged by left
+// side (group_by_lhs of nontrivial); the answers are the same.
 //
-// Whether some X -> A breaks BCNF comes down to pairs: X reaches A but not
-// some B, with X within R \ {A, B}. Cheap tests settle most pairs at once:
-// one closure per name alone (a name that is no superkey and reaches another
-// name is a violation) and one per pair (if R \ {A, B} reaches A but not B it
-// is a violation; if it does not reach A, no X within it does). The pairs
-// left, where R \ {A, B} reaches both, get a branch and bound of their own.
-// 3NF asks the same of the names not prime; 2NF looks at what each key less
-// one name reaches.
+// Whether some X -> A breaks BCNF: X reaches A but is no superkey. A name
+// alone that is no superkey and reaches another is a violation at once
+// (one closure per name). With every key known, the sets that are no
+// superkey are the subsets of R \ H, H a minimal set meeting every key, and
+// one closure of R \ H \ {A} per such H and A settles A. Otherwise the
+// question goes by pairs: X reaches A but not B, X within R \ {A, B}; one
+// closure of R \ {A, B} settles most pairs (reaching A but not B is a
+// violation; not reaching A rules the pair out), and the pairs left get a
+// branch and bound of their own. 3NF asks the same of the names not prime;
+// 2NF looks at what each key less one name reaches.
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
                         WorkBudget& budget);
 
