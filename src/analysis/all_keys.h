@@ -36,7 +36,9 @@ struct KeyList {
 // none of the known keys yields a new key. Such a set exists if and only if
 // one of the largest sets S \ {a} \ H does, H a minimal set meeting K' \ K for
 // every known key K' without a; when no pair (K, a) has one, the list is
-// complete. The enumeration gets half of the budget; primality of the names
+// complete. Before that check, the cheap step of Lucchesi and Osborn with the
+// dependencies {x} -> cl({x}) ∩ S finds most keys that there are. The
+// enumeration gets half of the budget; primality of the names
 // that the keys found leave open is then searched for directly with the
 // rest: a is prime if and only if some W within S \ {a} does not reach a while
 // W ∪ {a} is a superkey.

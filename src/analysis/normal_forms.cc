@@ -254,12 +254,10 @@ FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& cl
                                        ids.begin())] = 1;
   }
   std::vector<Reach> reach(n);
-  if (single_names(sets, reach)) {
-    if (verdict.keys.complete) {
-      through_transversals(sets, keys, reach, status);
-    } else if (pairs(sets, reach)) {
-      search_pairs(sets, reach, status);
-    }
+  if (verdict.keys.complete) {
+    through_transversals(sets, keys, reach, status);
+  } else if (single_names(sets, reach) && pairs(sets, reach)) {
+    search_pairs(sets, reach, status);
   }
 
   auto all = [&](auto test) {
