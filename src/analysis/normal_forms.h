@@ -50,15 +50,15 @@ struct FormVerdict {
 // budget goes much further, over an index of the dependencies merged by left
 // side (group_by_lhs of nontrivial); the answers are the same.
 //
-// Whether some X -> A breaks BCNF: X reaches A but is no superkey. A name
-// alone that is no superkey and reaches another is a violation at once
-// (one closure per name). With every key known, the sets that are no
-// superkey are the subsets of R \ H, H a minimal set meeting every key, and
-// one closure of R \ H \ {A} per such H and A settles A. Otherwise the
-// question goes by pairs: X reaches A but not B, X within R \ {A, B}; one
-// closure of R \ {A, B} settles most pairs (reaching A but not B is a
-// violation; not reaching A rules the pair out), and the pairs left get a
-// branch and bound of their own. 3NF asks the same of the names not prime;
+// Whether some X -> A breaks BCNF: X reaches A but is no superkey. With
+// every key known, the sets that are no superkey are the subsets of R \ H, H
+// a minimal set meeting every key, and one closure of R \ H \ {A} per such H
+// and A settles A. Otherwise: a name alone that is no superkey and reaches
+// another is a violation at once (one closure per name); then the question
+// goes by pairs, X reaching A but not B within R \ {A, B}: one closure of
+// R \ {A, B} settles most pairs (reaching A but not B is a violation; not
+// reaching A rules the pair out), and the pairs left get a branch and bound
+// of their own. 3NF asks the same of the names not prime;
 // 2NF looks at what each key less one name reaches.
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
                         WorkBudget& budget);

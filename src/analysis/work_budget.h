@@ -9,8 +9,8 @@
 
 // The default for one set of names (one sub-schema, or all names of the
 // decomposition): enough to decide every set of a dozen names or so, and the
-// usual small sub-schemas of very large inputs, at a few milliseconds for each
-// set that it does not decide.
+// usual small sub-schemas of very large inputs; a set that it does not decide
+// costs well under a second over an index of merged dependencies.
 inline constexpr std::uint64_t kDefaultWorkBudget = 1'000'000;
 
 // One unit is one closure begun, one dependency fired within a closure, one
