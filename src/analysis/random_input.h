@@ -18,4 +18,10 @@ struct SmallInput {
 // The next input drawn from `random`; the same seed gives the same inputs.
 SmallInput random_small_input(std::mt19937& random);
 
+// Inputs for keys and normal forms: 1 to 4 sub-schemas of 2 to 6 distinct
+// names out of 7 plain ones, and up to 7 dependencies with left sides of up
+// to 3 names (rarely none) and right sides of 1 or 2, so that names outside a
+// sub-schema, and outside every one, often take part.
+SmallInput random_form_input(std::mt19937& random);
+
 #endif  // FDPRESERVE_ANALYSIS_RANDOM_INPUT_H_
