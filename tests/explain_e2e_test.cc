@@ -91,6 +91,13 @@ Lossless join: nem veszteségmentes (lossy)
   is a everywhere, which it lacks.
 Key of all the attributes: Iranyitoszam, Utca
 Full repair: nothing more to add; the join is lossless too (checked).
+
+Keys and normal forms (under every dependency that follows on each set of attributes):
+  Keys of all the attributes: {Iranyitoszam, Utca}, {Utca, Varos}
+  Prime attributes: Iranyitoszam, Utca, Varos
+  Sub-schema 1 {Varos, Utca}: BCNF; keys: {Utca, Varos}
+  Sub-schema 2 {Utca, Iranyitoszam}: BCNF; keys: {Iranyitoszam, Utca}
+Design: lossy, not dependency-preserving, lowest normal form BCNF
 )");
 }
 
@@ -119,6 +126,15 @@ Key of all the attributes: Hallgato, Idopont, Kurzus
 Full repair: also add this sub-schema, a key of all the attributes, and the decomposition
   is dependency-preserving with a lossless join (checked):
   Hallgato, Idopont, Kurzus
+
+Keys and normal forms (under every dependency that follows on each set of attributes):
+  Keys of all the attributes: {Hallgato, Idopont, Kurzus}, {Hallgato, Idopont, Terem}
+  Prime attributes: Hallgato, Idopont, Kurzus, Terem
+  Sub-schema 1 {Kurzus, Oktato, Terem}: 1NF; keys: {Kurzus, Terem}
+    breaks 2NF: Kurzus -> Oktato: a proper part of the key {Kurzus, Terem}, and the right side is not prime
+  Sub-schema 2 {Kurzus, Idopont, Terem}: BCNF; keys: {Idopont, Kurzus}, {Idopont, Terem}
+  Sub-schema 3 {Hallgato, Kurzus, Jegy}: BCNF; keys: {Hallgato, Kurzus}
+Design: lossy, dependency-preserving, lowest normal form 1NF
 
 Preserved:
   Kurzus -> Oktato (line 5): local, sub-schema 1 {Kurzus, Oktato, Terem} holds both sides
@@ -178,11 +194,27 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
       "steps_complete": true, "key": ["Hallgato","Idopont","Kurzus"],
       "repair": [["Hallgato","Idopont","Kurzus"]], "repair_holds": true})"));
   // Each member once: the parser keeps only the last of two that share a name.
+  const std::string lossless_member =
+      preserving.out.substr(preserving.out.find("\"lossless\""),
+                            preserving.out.find("\"keys\"") - preserving.out.find("\"lossless\""));
   for (const char* member : {"\"holds\"", "\"counterexample\"", "\"steps_complete\"", "\"key\""}) {
-    std::size_t first = preserving.out.find(member);
+    std::size_t first = lossless_member.find(member);
     EXPECT_NE(first, std::string::npos) << member;
-    EXPECT_EQ(preserving.out.find(member, first + 1), std::string::npos) << member;
+    EXPECT_EQ(lossless_member.find(member, first + 1), std::string::npos) << member;
   }
+  // Sub-schema 1 {Kurzus, Oktato, Terem}: Kurzus -> Oktato, Kurzus a proper
+  // part of its key, breaks 2NF.
+  EXPECT_EQ(ok["keys"], json::parse(R"({"of_r": [["Hallgato","Idopont","Kurzus"],
+      ["Hallgato","Idopont","Terem"]], "complete": true,
+      "prime": ["Hallgato","Idopont","Kurzus","Terem"], "prime_complete": true})"));
+  ASSERT_EQ(ok["forms"].size(), 3u);
+  EXPECT_EQ(ok["forms"][0], json::parse(R"({"form": "1NF", "decided": true,
+      "keys": [["Kurzus","Terem"]], "keys_complete": true,
+      "violation": {"lhs": ["Kurzus"], "rhs": ["Oktato"], "key": ["Kurzus","Terem"]}})"));
+  EXPECT_EQ(ok["forms"][1]["form"], "BCNF");
+  EXPECT_TRUE(ok["forms"][1]["violation"].is_null());
+  EXPECT_EQ(ok["design"], json::parse(R"({"lossless": false, "preserving": true,
+      "lowest_form": "1NF", "lowest_form_decided": true})"));
 
   // No sub-schema: no join to test.
   ToolRun empty = explain({"--json", file("empty.txt", "")});

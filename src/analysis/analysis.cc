@@ -1,9 +1,16 @@
 #include "analysis/analysis.h"
 
-Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps) {
+#include "analysis/cover.h"
+
+Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
+                               std::uint64_t budget) {
   Analysis analysis;
   analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept);
-  analysis.lossless = explain_lossless_join(input, analysis.preservation);
+  // The chase, the keys and the normal forms take many closures: under a
+  // part of the dependencies that implies all of them they are cheaper.
+  const DependencyIndex index = implying_subset(input);
+  analysis.lossless = explain_lossless_join(input, analysis.preservation, index);
+  analysis.forms = analyse_forms(input.schemas, index, input.attribute_count(), budget);
   if (derived_steps == DerivedSteps::traced) {
     analysis.tracer = std::make_unique<DerivationTracer>(input);
   }

@@ -4,8 +4,10 @@
 #define FDPRESERVE_ANALYSIS_ANALYSIS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
+#include "analysis/design_forms.h"
 #include "analysis/explanation.h"
 #include "analysis/lossless_explanation.h"
 #include "model/interned.h"
@@ -21,6 +23,7 @@ enum class DerivedSteps {
 struct Analysis {
   Explanation preservation;
   LosslessExplanation lossless;
+  DesignForms forms;
   std::unique_ptr<DerivationTracer> tracer;  // with DerivedSteps::traced
 
   // The derivation of dependency `d`: kept, traced now (valid until the
@@ -28,7 +31,10 @@ struct Analysis {
   const Derivation& derivation_of(std::size_t d) const;
 };
 
+// `budget`: the work for the keys of R and for the normal form of each
+// sub-schema (see work_budget.h).
 Analysis analyse_decomposition(const InternedInput& input,
-                               DerivedSteps derived_steps = DerivedSteps::kept);
+                               DerivedSteps derived_steps = DerivedSteps::kept,
+                               std::uint64_t budget = kDefaultWorkBudget);
 
 #endif  // FDPRESERVE_ANALYSIS_ANALYSIS_H_

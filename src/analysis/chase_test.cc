@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/brute_force.h"
+#include "analysis/cover.h"
 #include "analysis/explanation.h"
 #include "analysis/lossless_explanation.h"
 #include "analysis/preservation.h"
@@ -137,7 +138,8 @@ TEST(Chase, AgreesWithTheDefinition) {
     const SmallInput small = random_small_input(random);
     const InternedInput input = intern(small.decomposition, small.dependencies);
     const Explanation preservation = explain_preservation(input);
-    const LosslessExplanation e = explain_lossless_join(input, preservation);
+    const LosslessExplanation e =
+        explain_lossless_join(input, preservation, implying_subset(input));
     const ChaseResult& result = e.chase;
     std::string what = "input " + std::to_string(i);
     std::vector<Attribute> columns;

@@ -1,6 +1,5 @@
 #include "analysis/lossless_explanation.h"
 
-#include "analysis/cover.h"
 #include "analysis/key.h"
 #include "analysis/preservation.h"
 
@@ -16,11 +15,8 @@ std::vector<AttributeId> all_attributes(const IdLists& schemas) {
 
 LosslessExplanation explain_lossless_join(const InternedInput& input,
                                           const Explanation& preservation,
-                                          const ChaseLimits& limits) {
+                                          const DependencyIndex& index, const ChaseLimits& limits) {
   const std::size_t attribute_count = input.attribute_count();
-  // Closures under a part of the dependencies that implies all of them: the
-  // chase and the key take many.
-  const DependencyIndex index = implying_subset(input);
   ClosureComputer closure(index, attribute_count);
   const std::vector<char> brought = brought_in(index, attribute_count);
 

@@ -25,9 +25,12 @@ struct LosslessExplanation {
   bool repair_holds = true;
 };
 
-// `preservation` is the explanation of the same input.
+// `preservation` is the explanation of the same input; `index` holds
+// dependencies that imply all of the input's (implying_subset in cover.h:
+// closures under it are cheaper).
 LosslessExplanation explain_lossless_join(const InternedInput& input,
                                           const Explanation& preservation,
+                                          const DependencyIndex& index,
                                           const ChaseLimits& limits = {});
 
 #endif  // FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "cli/json_forms.h"
 #include "cli/json_lossless.h"
 #include "cli/output.h"
 
@@ -120,7 +121,10 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
     json.names(explanation.repair[r]);
   }
   o << "],\n \"repair_preserves\": " << (explanation.repair_preserves ? "true" : "false");
-  if (with_lossless) write_lossless_json(json, analysis.lossless);
+  if (with_lossless) {
+    write_lossless_json(json, analysis.lossless);
+    write_forms_json(json, analysis);
+  }
   o << "}\n";
   return o.flush();
 }

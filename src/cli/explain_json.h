@@ -14,7 +14,8 @@
 //    "first_lost": 0-based index or null,
 //    "repair": [[...], ...],
 //    "repair_preserves": true,
-//    "attributes": [...], "lossless": {...}}    see cli/json_lossless.h
+//    "attributes": [...], "lossless": {...},    see cli/json_lossless.h
+//    "keys": {...}, "forms": [...], "design": {...}}   see cli/json_forms.h
 //
 // Sub-schemas and sides are as read; steps, reached, missing and repair are
 // in attribute order, each name once.
@@ -39,8 +40,9 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 // reader that takes a long list a part at a time; "first_lost" then counts
 // from `begin`, and is null when the first lost dependency lies outside.
 // Without `with_lossless` the document ends at "repair_preserves": a reader
-// that has the lossless join from elsewhere does not get its tableau (up to
-// 10^6 numbers) with every slice of the list.
+// that has the lossless join, the keys and the forms from elsewhere does not
+// get them (a tableau of up to 10^6 numbers, a form per sub-schema) with
+// every slice of the list.
 bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
                             NameEncoding encoding, std::size_t begin, std::size_t end,
                             bool with_lossless = true);

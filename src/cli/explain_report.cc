@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/report_forms.h"
 #include "cli/report_lossless.h"
 
 namespace {
@@ -151,6 +152,7 @@ class ReportWriter {
       }
     }
     write_lossless_report(out_, input_, analysis_.lossless, names_, options_.language);
+    write_forms_report(out_, input_, analysis_, names_, options_.language);
     if (options_.all) write_preserved();
     return out_.flush();
   }

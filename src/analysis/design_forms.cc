@@ -1,0 +1,27 @@
+#include "analysis/design_forms.h"
+
+#include <algorithm>
+
+DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
+                          std::size_t attribute_count, std::uint64_t budget) {
+  DesignForms result;
+  ClosureComputer closure(index, attribute_count);
+  std::vector<AttributeId> relation = schemas.ids;
+  keep_distinct_sorted(relation);
+  {
+    WorkBudget work{budget, 0};
+    result.keys_of_r = all_keys(relation, closure, work);
+  }
+  result.forms.reserve(schemas.size());
+  for (std::size_t s = 0; s < schemas.size(); ++s) {
+    WorkBudget work{budget, 0};
+    const FormVerdict& verdict = result.forms.emplace_back(normal_form(schemas[s], closure, work));
+    result.lowest = std::min(result.lowest, verdict.form);
+  }
+  // Exact when some sub-schema is known to be in that form and no higher.
+  result.lowest_decided =
+      result.forms.empty() ||
+      std::any_of(result.forms.begin(), result.forms.end(),
+                  [&](const FormVerdict& v) { return v.form == result.lowest && v.decided; });
+  return result;
+}

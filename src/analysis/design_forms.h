@@ -1,0 +1,29 @@
+// The keys of R, all the attributes of the sub-schemas, and the normal form
+// of every sub-schema under the dependencies that follow on it, each search
+// under a work budget of its own.
+#ifndef FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_
+#define FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/all_keys.h"
+#include "analysis/closure_engine.h"
+#include "analysis/normal_forms.h"
+#include "analysis/work_budget.h"
+#include "model/id_lists.h"
+
+struct DesignForms {
+  KeyList keys_of_r;
+  std::vector<FormVerdict> forms;  // one per sub-schema, in input order
+  // The lowest form proven among the sub-schemas (BCNF with none), and
+  // whether it is exact: some sub-schema is known to be in it and no higher.
+  NormalForm lowest = NormalForm::boyce_codd;
+  bool lowest_decided = true;
+};
+
+// `budget` is the work for each set of names: R, and each sub-schema.
+DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
+                          std::size_t attribute_count, std::uint64_t budget = kDefaultWorkBudget);
+
+#endif  // FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_

@@ -1,0 +1,61 @@
+#include "cli/json_forms.h"
+
+const char* form_name(NormalForm form) {
+  switch (form) {
+    case NormalForm::first:
+      return "1NF";
+    case NormalForm::second:
+      return "2NF";
+    case NormalForm::third:
+      return "3NF";
+    case NormalForm::boyce_codd:
+      return "BCNF";
+  }
+  return "";
+}
+
+namespace {
+
+const char* boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+}  // namespace
+
+void write_forms_json(JsonWriter& json, const Analysis& analysis) {
+  const DesignForms& forms = analysis.forms;
+  Output& o = json.out();
+  o << ",\n \"keys\": {\"of_r\": ";
+  json.name_lists(forms.keys_of_r.keys);
+  o << ", \"complete\": " << boolean(forms.keys_of_r.complete) << ", \"prime\": ";
+  json.names(forms.keys_of_r.prime);
+  o << ", \"prime_complete\": " << boolean(forms.keys_of_r.prime_complete()) << "},\n \"forms\": [";
+  for (std::size_t s = 0; s < forms.forms.size(); ++s) {
+    const FormVerdict& v = forms.forms[s];
+    o << (s > 0 ? ",\n  " : "\n  ") << "{\"form\": \"" << form_name(v.form)
+      << "\", \"decided\": " << boolean(v.decided) << ", \"keys\": ";
+    json.name_lists(v.keys.keys);
+    o << ", \"keys_complete\": " << boolean(v.keys.complete) << ", \"violation\": ";
+    if (v.violation) {
+      o << "{\"lhs\": ";
+      json.names(v.violation->lhs);
+      o << ", \"rhs\": ";
+      json.names(std::span<const AttributeId>(&v.violation->rhs, 1));
+      o << ", \"key\": ";
+      if (v.form == NormalForm::first) {
+        json.names(v.violation->key);
+      } else {
+        o << "null";
+      }
+      o << '}';
+    } else {
+      o << "null";
+    }
+    o << '}';
+  }
+  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
+  o << "],\n \"design\": {\"lossless\": " << (lossless ? boolean(*lossless) : "null")
+    << ", \"preserving\": " << boolean(analysis.preservation.preserving) << ", \"lowest_form\": \""
+    << form_name(forms.lowest) << "\", \"lowest_form_decided\": " << boolean(forms.lowest_decided)
+    << '}';
+}

@@ -1,0 +1,223 @@
+#include "cli/report_forms.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "cli/json_forms.h"
+
+namespace {
+
+// Lists are cut after this many keys, and every sub-schema is shown up to
+// this many sub-schemas; beyond, only those below BCNF or undecided.
+constexpr std::size_t kShownKeys = 8;
+constexpr std::size_t kShownSchemas = 16;
+
+struct Texts {
+  std::string_view heading;
+  std::string_view keys_of_r;
+  std::string_view more_keys_before;  // "and N more"
+  std::string_view more_keys_after;
+  std::string_view keys_cut;
+  std::string_view prime;
+  std::string_view prime_none;
+  std::string_view prime_cut;
+  std::string_view schema;  // around the sub-schema's number
+  std::string_view schema_after;
+  std::string_view not_decided;  // after the form: the next form was not decided
+  std::string_view keys;
+  std::string_view breaks;  // "breaks BCNF: X -> A"
+  std::string_view why_bcnf;
+  std::string_view why_3nf;
+  std::string_view why_2nf_before;  // around the key
+  std::string_view why_2nf_after;
+  std::string_view counts;
+  std::string_view design;
+  std::string_view lossless;
+  std::string_view lossy;
+  std::string_view no_join;
+  std::string_view preserving;
+  std::string_view not_preserving;
+  std::string_view lowest;
+  std::string_view lowest_open;
+};
+
+constexpr Texts kEnglish = {
+    "Keys and normal forms (under every dependency that follows on each set of attributes):",
+    "  Keys of all the attributes: ",
+    " and ",
+    " more",
+    " (the search for more was cut by the work budget; see --budget)",
+    "  Prime attributes: ",
+    "none",
+    " (others not decided within the work budget)",
+    "  Sub-schema ",
+    " ",
+    ", the next form not decided within the work budget",
+    "; keys: ",
+    "    breaks ",
+    ": not a superkey",
+    ": not a superkey, and the right side is not prime",
+    ": a proper part of the key {",
+    "}, and the right side is not prime",
+    "  Sub-schemas in each form: ",
+    "Design: ",
+    "lossless",
+    "lossy",
+    "no join",
+    "dependency-preserving",
+    "not dependency-preserving",
+    "lowest normal form ",
+    " or higher (not decided)",
+};
+
+constexpr Texts kHungarian = {
+    "Kulcsok és normálformák (az egyes attribútumhalmazokon érvényes összes függőség szerint):",
+    "  Az összes attribútum kulcsai: ",
+    " és még ",
+    "",
+    " (a további keresést a munkakeret elvágta; lásd --budget)",
+    "  Elsődleges attribútumok: ",
+    "nincsenek",
+    " (a többiről a munkakereten belül nem dőlt el)",
+    "  ",
+    ". részséma ",
+    ", a következő normálforma a munkakereten belül nem dőlt el",
+    "; kulcsok: ",
+    "    megsérti a ",
+    ": nem szuperkulcs",
+    ": nem szuperkulcs, és a jobb oldal nem elsődleges attribútum",
+    ": a(z) {",
+    "} kulcs valódi része, és a jobb oldal nem elsődleges attribútum",
+    "  Részsémák normálformánként: ",
+    "A felbontás: ",
+    "veszteségmentes",
+    "nem veszteségmentes",
+    "nincs összekapcsolás",
+    "függőségőrző",
+    "nem függőségőrző",
+    "a legalacsonyabb normálforma ",
+    " vagy magasabb (nem dőlt el)",
+};
+
+class FormsSection {
+ public:
+  FormsSection(Output& out, const InternedInput& input, const Analysis& analysis,
+               const std::vector<std::string>& names, Language language)
+      : out_(out),
+        input_(input),
+        analysis_(analysis),
+        forms_(analysis.forms),
+        names_(names),
+        texts_(language == Language::hu ? kHungarian : kEnglish) {}
+
+  void write() {
+    out_ << '\n' << texts_.heading << '\n';
+    if (input_.schemas.size() > 0) {
+      out_ << texts_.keys_of_r;
+      key_list(forms_.keys_of_r);
+      out_ << '\n' << texts_.prime;
+      if (forms_.keys_of_r.prime.empty()) out_ << texts_.prime_none;
+      names(forms_.keys_of_r.prime);
+      if (!forms_.keys_of_r.prime_complete()) out_ << texts_.prime_cut;
+      out_ << '\n';
+    }
+    std::array<std::size_t, 4> counts{};
+    for (const FormVerdict& v : forms_.forms)
+      ++counts[static_cast<std::size_t>(v.form)];
+    const bool all = forms_.forms.size() <= kShownSchemas;
+    for (std::size_t s = 0; s < forms_.forms.size(); ++s) {
+      const FormVerdict& v = forms_.forms[s];
+      if (all || v.form != NormalForm::boyce_codd || !v.decided) schema(s);
+    }
+    if (!all) {
+      out_ << texts_.counts;
+      bool first = true;
+      for (NormalForm form :
+           {NormalForm::boyce_codd, NormalForm::third, NormalForm::second, NormalForm::first}) {
+        std::size_t n = counts[static_cast<std::size_t>(form)];
+        if (n == 0) continue;
+        out_ << (first ? "" : ", ") << form_name(form) << ' ' << n;
+        first = false;
+      }
+      out_ << '\n';
+    }
+    design();
+  }
+
+ private:
+  void names(std::span<const AttributeId> ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0) out_ << ", ";
+      out_ << std::string_view(names_[ids[i]]);
+    }
+  }
+
+  void key_list(const KeyList& keys) {
+    for (std::size_t k = 0; k < keys.keys.size() && k < kShownKeys; ++k) {
+      out_ << (k > 0 ? ", {" : "{");
+      names(keys.keys[k]);
+      out_ << '}';
+    }
+    if (keys.keys.size() > kShownKeys) {
+      out_ << texts_.more_keys_before << keys.keys.size() - kShownKeys << texts_.more_keys_after;
+    }
+    if (!keys.complete) out_ << texts_.keys_cut;
+  }
+
+  void schema(std::size_t s) {
+    const FormVerdict& v = forms_.forms[s];
+    out_ << texts_.schema << s + 1 << texts_.schema_after << '{';
+    names(input_.schemas[s]);
+    out_ << "}: " << form_name(v.form);
+    if (!v.decided) out_ << texts_.not_decided;
+    out_ << texts_.keys;
+    key_list(v.keys);
+    out_ << '\n';
+    if (!v.violation) return;
+    const FormViolation& w = *v.violation;
+    const NormalForm broken = static_cast<NormalForm>(static_cast<int>(v.form) + 1);
+    out_ << texts_.breaks << form_name(broken) << ": ";
+    names(w.lhs);
+    out_ << " -> " << std::string_view(names_[w.rhs]);
+    switch (broken) {
+      case NormalForm::boyce_codd:
+        out_ << texts_.why_bcnf;
+        break;
+      case NormalForm::third:
+        out_ << texts_.why_3nf;
+        break;
+      default:
+        out_ << texts_.why_2nf_before;
+        names(w.key);
+        out_ << texts_.why_2nf_after;
+        break;
+    }
+    out_ << '\n';
+  }
+
+  void design() {
+    const std::optional<bool>& lossless = analysis_.lossless.chase.lossless;
+    out_ << texts_.design
+         << (!lossless   ? texts_.no_join
+             : *lossless ? texts_.lossless
+                         : texts_.lossy)
+         << ", " << (analysis_.preservation.preserving ? texts_.preserving : texts_.not_preserving)
+         << ", " << texts_.lowest << form_name(forms_.lowest)
+         << (forms_.lowest_decided ? "" : texts_.lowest_open) << '\n';
+  }
+
+  Output& out_;
+  const InternedInput& input_;
+  const Analysis& analysis_;
+  const DesignForms& forms_;
+  const std::vector<std::string>& names_;
+  const Texts& texts_;
+};
+
+}  // namespace
+
+void write_forms_report(Output& out, const InternedInput& input, const Analysis& analysis,
+                        const std::vector<std::string>& names, Language language) {
+  FormsSection(out, input, analysis, names, language).write();
+}

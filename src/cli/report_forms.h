@@ -1,0 +1,19 @@
+// The report's section on keys and normal forms: the keys of R and its prime
+// attributes, each sub-schema's normal form with its keys and the dependency
+// that keeps it from the next form, and one line for the whole design.
+#ifndef FDPRESERVE_CLI_REPORT_FORMS_H_
+#define FDPRESERVE_CLI_REPORT_FORMS_H_
+
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "cli/explain_report.h"
+#include "cli/output.h"
+#include "model/interned.h"
+
+// `names`: every attribute as the report shows it, by id.
+void write_forms_report(Output& out, const InternedInput& input, const Analysis& analysis,
+                        const std::vector<std::string>& names, Language language);
+
+#endif  // FDPRESERVE_CLI_REPORT_FORMS_H_
