@@ -10,7 +10,8 @@ Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_
   // part of the dependencies that implies all of them they are cheaper.
   const DependencyIndex index = implying_subset(input);
   analysis.lossless = explain_lossless_join(input, analysis.preservation, index);
-  analysis.forms = analyse_forms(input.schemas, index, input.attribute_count(), budget);
+  analysis.forms =
+      analyse_forms(input.schemas, index, input.attribute_count(), analysis.lossless.key, budget);
   if (derived_steps == DerivedSteps::traced) {
     analysis.tracer = std::make_unique<DerivationTracer>(input);
   }

@@ -1,9 +1,11 @@
 #include "analysis/design_forms.h"
 
 #include <algorithm>
+#include <iterator>
 
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
-                          std::size_t attribute_count, std::uint64_t budget) {
+                          std::size_t attribute_count, std::span<const AttributeId> known_key,
+                          std::uint64_t budget) {
   DesignForms result;
   ClosureComputer closure(index, attribute_count);
   std::vector<AttributeId> relation = schemas.ids;
@@ -11,6 +13,18 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   {
     WorkBudget work{budget, 0};
     result.keys_of_r = all_keys(relation, closure, work);
+  }
+  KeyList& keys = result.keys_of_r;
+  if (keys.keys.empty() && !known_key.empty()) {
+    // Its names are prime.
+    keys.keys.emplace_back(known_key.begin(), known_key.end());
+    std::vector<AttributeId> prime;
+    std::set_union(keys.prime.begin(), keys.prime.end(), known_key.begin(), known_key.end(),
+                   std::back_inserter(prime));
+    keys.prime = std::move(prime);
+    std::erase_if(keys.prime_undecided, [&](AttributeId a) {
+      return std::binary_search(known_key.begin(), known_key.end(), a);
+    });
   }
   result.forms.reserve(schemas.size());
   for (std::size_t s = 0; s < schemas.size(); ++s) {

@@ -5,6 +5,7 @@
 #define FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "analysis/all_keys.h"
@@ -23,7 +24,10 @@ struct DesignForms {
 };
 
 // `budget` is the work for each set of names: R, and each sub-schema.
+// `known_key`, a key of R found otherwise, stands in the list of the keys of R
+// when the search finds none within its budget.
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
-                          std::size_t attribute_count, std::uint64_t budget = kDefaultWorkBudget);
+                          std::size_t attribute_count, std::span<const AttributeId> known_key,
+                          std::uint64_t budget = kDefaultWorkBudget);
 
 #endif  // FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_

@@ -221,12 +221,47 @@ SecondForm second_form(SetClosure& sets, const std::vector<Members>& keys, bool 
 
 }  // namespace
 
+namespace {
+
+// Above this many names, a set is first tested as a whole: a set of names
+// that are all needed, such as a key that 3NF synthesis makes a sub-schema
+// of, would otherwise cost a closure per pair of names.
+constexpr std::size_t kManyNames = 16;
+
+// Whether no name of `ids` lies in the closure of the others: n closures.
+// False also when the budget runs out first.
+bool no_name_follows_from_the_others(const std::vector<AttributeId>& ids, ClosureComputer& closure,
+                                     WorkBudget& budget) {
+  BudgetShare share(budget, budget.left() / 4);
+  SetClosure sets(ids, closure, budget);
+  Members others(ids.size(), 1);
+  for (std::size_t p = 0; p < ids.size(); ++p) {
+    others[p] = 0;
+    std::optional<bool> reached = sets.reaches(others, p);
+    others[p] = 1;
+    if (reached != false) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
                         WorkBudget& budget) {
   std::vector<AttributeId> ids(schema.begin(), schema.end());
   keep_distinct_sorted(ids);
   const std::size_t n = ids.size();
   FormVerdict verdict;
+  if (n > kManyNames && no_name_follows_from_the_others(ids, closure, budget)) {
+    // Then no X -> A with A outside X holds within the set: it is in BCNF,
+    // and the whole set is its only key.
+    verdict.form = NormalForm::boyce_codd;
+    verdict.decided = true;
+    verdict.keys.keys.push_back(ids);
+    verdict.keys.complete = true;
+    verdict.keys.prime = ids;
+    return verdict;
+  }
   {
     BudgetShare half(budget, budget.left() / 2);
     verdict.keys = all_keys(ids, closure, budget);

@@ -8,10 +8,11 @@
 #include <cstdint>
 
 // The default for one set of names (one sub-schema, or all names of the
-// decomposition): enough to decide every set of a dozen names or so, and the
-// usual small sub-schemas of very large inputs; a set that it does not decide
-// costs well under a second over an index of merged dependencies.
-inline constexpr std::uint64_t kDefaultWorkBudget = 1'000'000;
+// decomposition): enough to decide every set of a dozen names or so, the
+// usual small sub-schemas of very large inputs, and the sub-schema of
+// hundreds of names that holds a key of a million dependencies' 3NF
+// synthesis; a set that it does not decide costs a few seconds at most.
+inline constexpr std::uint64_t kDefaultWorkBudget = 20'000'000;
 
 // One unit is one closure begun, one dependency fired within a closure, one
 // node of a search tree, or a set compared with 32 known keys or edges. Work stops at the first

@@ -7,6 +7,8 @@
 // Exit codes: 0 preserving, 1 not preserving, 2 a usage error or an input
 // that cannot be read, 3 standard output cannot be written, 4 out of memory.
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "analysis/analysis.h"
 #include "cli/explain_json.h"
@@ -37,6 +40,9 @@ constexpr std::string_view kHelpEnglish =
     "\n"
     "  --all                 also show every preserved dependency and how it is preserved\n"
     "  --json                write one JSON document instead of the report\n"
+    "  --budget N            work for the keys of all the attributes and for the normal\n"
+    "                        form of each sub-schema (default 20000000); an answer the\n"
+    "                        budget cuts short is marked as not decided\n"
     "  --lang en|hu          the language of the report (default: from LC_ALL,\n"
     "                        LC_MESSAGES or LANG; Hungarian when it begins with \"hu\")\n"
     "  --encoding utf-8|cp1250\n"
@@ -56,6 +62,9 @@ constexpr std::string_view kHelpHungarian =
     "\n"
     "  --all                 a megőrzött függőségeket is mutatja, és hogy miért maradnak meg\n"
     "  --json                egy JSON-dokumentumot ír a jelentés helyett\n"
+    "  --budget N            munkakeret az összes attribútum kulcsaihoz és az egyes\n"
+    "                        részsémák normálformájához (alapból 20000000); amit a keret\n"
+    "                        elvág, az nem eldöntöttként jelenik meg\n"
     "  --lang en|hu          a jelentés nyelve (alapból az LC_ALL, LC_MESSAGES vagy LANG\n"
     "                        szerint; magyar, ha \"hu\"-val kezdődik)\n"
     "  --encoding utf-8|cp1250\n"
@@ -72,6 +81,7 @@ struct Options {
   std::optional<NameEncoding> encoding;
   bool all = false;
   bool json = false;
+  std::uint64_t budget = kDefaultWorkBudget;
   bool help = false;
   bool version = false;
   std::optional<std::string> input;
@@ -133,6 +143,16 @@ std::optional<Options> parse_options(int argc, char** argv) {
         complain("--encoding takes utf-8 or cp1250, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
+    } else if (name == "--budget") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      std::uint64_t n = 0;
+      auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (error != std::errc() || end != v->data() + v->size()) {
+        complain("--budget takes a whole number, not '" + std::string(*v) + "'");
+        return std::nullopt;
+      }
+      options.budget = n;
     } else if (value) {
       complain("option " + std::string(name) + " takes no value; see --help");
       return std::nullopt;
@@ -213,7 +233,8 @@ int run(const Options& options) {
   // --all; the steps are traced as they are written, so that the output
   // never waits in memory whole.
   const Analysis analysis = analyse_decomposition(
-      input, options.json || options.all ? DerivedSteps::traced : DerivedSteps::none);
+      input, options.json || options.all ? DerivedSteps::traced : DerivedSteps::none,
+      options.budget);
 
   bool written = options.json
                      ? write_explanation_json(stdout, input, analysis, encoding)

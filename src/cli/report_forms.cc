@@ -31,6 +31,8 @@ struct Texts {
   std::string_view why_3nf;
   std::string_view why_2nf_before;  // around the key
   std::string_view why_2nf_after;
+  std::string_view more_schemas_before;  // "and N more below BCNF"
+  std::string_view more_schemas_after;
   std::string_view counts;
   std::string_view design;
   std::string_view lossless;
@@ -60,6 +62,8 @@ constexpr Texts kEnglish = {
     ": not a superkey, and the right side is not prime",
     ": a proper part of the key {",
     "}, and the right side is not prime",
+    "  ... and ",
+    " more below BCNF",
     "  Sub-schemas in each form: ",
     "Design: ",
     "lossless",
@@ -89,6 +93,8 @@ constexpr Texts kHungarian = {
     ": nem szuperkulcs, és a jobb oldal nem elsődleges attribútum",
     ": a(z) {",
     "} kulcs valódi része, és a jobb oldal nem elsődleges attribútum",
+    "  ... és még ",
+    " BCNF alatti",
     "  Részsémák normálformánként: ",
     "A felbontás: ",
     "veszteségmentes",
@@ -125,11 +131,25 @@ class FormsSection {
     std::array<std::size_t, 4> counts{};
     for (const FormVerdict& v : forms_.forms)
       ++counts[static_cast<std::size_t>(v.form)];
+    // All of them when few; else every undecided one and the first of
+    // those below BCNF.
     const bool all = forms_.forms.size() <= kShownSchemas;
+    std::size_t below_shown = 0;
+    std::size_t not_shown = 0;
     for (std::size_t s = 0; s < forms_.forms.size(); ++s) {
       const FormVerdict& v = forms_.forms[s];
-      if (all || v.form != NormalForm::boyce_codd || !v.decided) schema(s);
+      if (!all && v.decided) {
+        if (v.form == NormalForm::boyce_codd) continue;
+        if (below_shown == kShownSchemas) {
+          ++not_shown;
+          continue;
+        }
+        ++below_shown;
+      }
+      schema(s);
     }
+    if (not_shown > 0)
+      out_ << texts_.more_schemas_before << not_shown << texts_.more_schemas_after << '\n';
     if (!all) {
       out_ << texts_.counts;
       bool first = true;
