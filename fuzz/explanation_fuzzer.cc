@@ -18,6 +18,7 @@
 #include "analysis/analysis.h"
 #include "analysis/brute_force.h"
 #include "analysis/explanation.h"
+#include "analysis/forms_by_definition.h"
 #include "analysis/preservation.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
@@ -128,6 +129,53 @@ void check_lossless(const InternedInput& input, const LosslessExplanation& l,
   }
 }
 
+// Keys and normal forms: every key listed is a key, every witness breaks its
+// form, always; the definitions by brute force for small sets.
+void check_forms(const InternedInput& input, const DesignForms& forms,
+                 const std::vector<IdSet>& schemas, std::size_t size) {
+  check(forms.forms.size() == schemas.size(), "one form per sub-schema");
+  auto is_key = [&](const std::vector<AttributeId>& key, const IdSet& set) {
+    if (!within(set_of(key), set) || !within(set, closure(set_of(key), input))) return false;
+    for (AttributeId a : key) {
+      IdSet smaller = set_of(key);
+      smaller.erase(a);
+      if (within(set, closure(smaller, input))) return false;
+    }
+    return true;
+  };
+  auto is_superkey = [&](const std::vector<AttributeId>& x, const IdSet& set) {
+    return within(set, closure(set_of(x), input));
+  };
+  Decomposition decomposition;
+  DependencySet dependencies;
+  to_model(input, decomposition, dependencies);
+  const std::vector<NameDependency> f = as_name_sets(dependencies);
+  auto names = [&](const IdSet& ids) {
+    NameSet out;
+    for (AttributeId id : ids)
+      out.emplace(input.name(id));
+    return out;
+  };
+  for (std::size_t s = 0; s < schemas.size(); ++s) {
+    const FormVerdict& v = forms.forms[s];
+    for (const std::vector<AttributeId>& key : v.keys.keys)
+      check(is_key(key, schemas[s]), "a listed key is not a key");
+    if (v.violation) {
+      const FormViolation& w = *v.violation;
+      check(v.decided && within(set_of(w.lhs), schemas[s]) && schemas[s].count(w.rhs) &&
+                !set_of(w.lhs).count(w.rhs) && closure(set_of(w.lhs), input).count(w.rhs) &&
+                !is_superkey(w.lhs, schemas[s]),
+            "a witness does not break its form");
+    }
+    if (schemas[s].size() > kProjectedSchemaLimit || size > kProjectedInputLimit) continue;
+    const FormsByDefinition truth = forms_by_definition(names(schemas[s]), f);
+    check(v.form <= truth.form, "a form is higher than the definition's");
+    check(!v.decided || v.form == truth.form, "a decided form differs from the definition's");
+    check(!v.keys.complete || v.keys.keys.size() == truth.keys.size(),
+          "a complete key list misses keys");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -227,6 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   check_lossless(input, analysis.lossless, schemas, size);
+  check_forms(input, analysis.forms, schemas, size);
 
   // The JSON reads back to the same content; the report writes.
   NameEncoding encoding = detect_encoding(text);
