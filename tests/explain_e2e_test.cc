@@ -6,6 +6,8 @@
 // its line ends may then be CR LF, which the checks here ignore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -221,6 +223,42 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   const json none = json::parse(empty.out)["lossless"];
   EXPECT_TRUE(none["holds"].is_null());
   EXPECT_EQ(none["key"], json::array());
+}
+
+// One sub-schema in each form, each with the dependency that keeps it from
+// the next one up.
+TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
+  ToolRun run = explain({"--json", FDPRESERVE_EXAMPLES "/normal-forms.txt"});
+  EXPECT_EQ(run.exit_code, 0);
+  const json doc = json::parse(run.out);
+  EXPECT_EQ(doc["forms"], json::parse(R"([
+      {"form": "BCNF", "decided": true, "keys": [["A"]], "keys_complete": true, "violation": null},
+      {"form": "3NF", "decided": true, "keys": [["C","D"],["C","E"]], "keys_complete": true,
+       "violation": {"lhs": ["E"], "rhs": ["D"], "key": null}},
+      {"form": "2NF", "decided": true, "keys": [["F"]], "keys_complete": true,
+       "violation": {"lhs": ["G"], "rhs": ["H"], "key": null}},
+      {"form": "1NF", "decided": true, "keys": [["I","J"]], "keys_complete": true,
+       "violation": {"lhs": ["I"], "rhs": ["K"], "key": ["I","J"]}}])"));
+  EXPECT_EQ(doc["keys"]["of_r"], json::parse(R"([["A","C","D","F","I","J"],
+                                                 ["A","C","E","F","I","J"]])"));
+  EXPECT_EQ(doc["design"], json::parse(R"({"lossless": false, "preserving": true,
+      "lowest_form": "1NF", "lowest_form_decided": true})"));
+
+  // A small budget leaves forms undecided but never claims too much.
+  ToolRun cut = explain({"--json", "--budget", "0", FDPRESERVE_EXAMPLES "/normal-forms.txt"});
+  const json low = json::parse(cut.out);
+  const std::vector<std::string> order = {"1NF", "2NF", "3NF", "BCNF"};
+  auto rank = [&](const json& form) {
+    return std::find(order.begin(), order.end(), form.get<std::string>()) - order.begin();
+  };
+  ASSERT_EQ(low["forms"].size(), 4u);
+  for (std::size_t s = 0; s < 4; ++s) {
+    const json& form = low["forms"][s];
+    EXPECT_LE(rank(form["form"]), rank(doc["forms"][s]["form"]));
+    if (form["decided"] == true) EXPECT_EQ(form["form"], doc["forms"][s]["form"]);
+    EXPECT_TRUE(form["violation"].is_null() || form["decided"] == true);
+  }
+  EXPECT_EQ(explain({"--budget", "x", FDPRESERVE_EXAMPLES "/normal-forms.txt"}).exit_code, 2);
 }
 
 TEST_F(ExplainEndToEnd, NamesAreDecodedAndEscaped) {

@@ -26,7 +26,8 @@ struct Texts {
   std::string_view schema_after;
   std::string_view not_decided;  // after the form: the next form was not decided
   std::string_view keys;
-  std::string_view breaks;  // "breaks BCNF: X -> A"
+  std::string_view breaks_before;  // around the form's name, before "X -> A"
+  std::string_view breaks_after;
   std::string_view why_bcnf;
   std::string_view why_3nf;
   std::string_view why_2nf_before;  // around the key
@@ -58,6 +59,7 @@ constexpr Texts kEnglish = {
     ", the next form not decided within the work budget",
     "; keys: ",
     "    breaks ",
+    ": ",
     ": not a superkey",
     ": not a superkey, and the right side is not prime",
     ": a proper part of the key {",
@@ -88,7 +90,8 @@ constexpr Texts kHungarian = {
     ". részséma ",
     ", a következő normálforma a munkakereten belül nem dőlt el",
     "; kulcsok: ",
-    "    megsérti a ",
+    "    nem ",
+    ", mert: ",
     ": nem szuperkulcs",
     ": nem szuperkulcs, és a jobb oldal nem elsődleges attribútum",
     ": a(z) {",
@@ -197,7 +200,7 @@ class FormsSection {
     if (!v.violation) return;
     const FormViolation& w = *v.violation;
     const NormalForm broken = static_cast<NormalForm>(static_cast<int>(v.form) + 1);
-    out_ << texts_.breaks << form_name(broken) << ": ";
+    out_ << texts_.breaks_before << form_name(broken) << texts_.breaks_after;
     names(w.lhs);
     out_ << " -> " << std::string_view(names_[w.rhs]);
     switch (broken) {
