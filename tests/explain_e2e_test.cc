@@ -255,7 +255,9 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
   for (std::size_t s = 0; s < 4; ++s) {
     const json& form = low["forms"][s];
     EXPECT_LE(rank(form["form"]), rank(doc["forms"][s]["form"]));
-    if (form["decided"] == true) EXPECT_EQ(form["form"], doc["forms"][s]["form"]);
+    if (form["decided"] == true) {
+      EXPECT_EQ(form["form"], doc["forms"][s]["form"]);
+    }
     EXPECT_TRUE(form["violation"].is_null() || form["decided"] == true);
   }
   EXPECT_EQ(explain({"--budget", "x", FDPRESERVE_EXAMPLES "/normal-forms.txt"}).exit_code, 2);
