@@ -30,8 +30,9 @@ class AvoidingSearch {
   Search run(Members& found) { return node(found); }
 
  private:
-  // W holds in_ and lies within allowed_.
-  Search node(Members& found) {
+  // W holds in_ and lies within allowed_. The recursion is at most as deep as
+  // the set has names, and every node is charged to the budget.
+  Search node(Members& found) {  // NOLINT(misc-no-recursion)
     if (sets_.budget().spent()) return Search::spent;
     sets_.budget().charge(1);
     std::optional<bool> goal = goal_(allowed_);

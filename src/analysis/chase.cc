@@ -76,6 +76,11 @@ class CellTable {
   // `key` must not be in the table yet.
   void insert(std::uint64_t key, std::uint32_t value) {
     if ((count_ + 1) * 2 > keys_.size()) grow();
+    place(key, value);
+  }
+
+ private:
+  void place(std::uint64_t key, std::uint32_t value) {
     std::size_t slot = home(key);
     while (keys_[slot] != 0)
       slot = (slot + 1) & mask_;
@@ -84,7 +89,6 @@ class CellTable {
     ++count_;
   }
 
- private:
   std::size_t home(std::uint64_t key) const {
     return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ULL) >> 32) & mask_;
   }
@@ -97,7 +101,7 @@ class CellTable {
     mask_ = keys_.size() - 1;
     count_ = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] != 0) insert(keys[i] - 1, values[i]);
+      if (keys[i] != 0) place(keys[i] - 1, values[i]);
     }
   }
 
@@ -374,7 +378,7 @@ class Tableau {
     members_[a].insert(members_[a].end(), members_[b].begin(), members_[b].end());
     members_[b] = {};
     first_row_[a] = std::min(first_row_[a], first_row_[b]);
-    distinguished_[a] = distinguished_[a] | distinguished_[b];
+    if (distinguished_[b]) distinguished_[a] = 1;
     return true;
   }
 

@@ -43,7 +43,9 @@ class MinimalTransversals {
     return true;
   }
 
-  Search step() {
+  // At most as deep as a transversal has names; every step is charged to the
+  // budget.
+  Search step() {  // NOLINT(misc-no-recursion)
     if (budget_.spent()) return Search::spent;
     budget_.charge(1 + edges_.size() / 32);
     if (!minimal()) return Search::none;

@@ -284,9 +284,10 @@ FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& cl
   std::vector<Members> keys;
   for (const std::vector<AttributeId>& key : verdict.keys.keys) {
     Members& members = keys.emplace_back(n, 0);
-    for (AttributeId id : key)
+    for (AttributeId id : key) {
       members[static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), id) -
                                        ids.begin())] = 1;
+    }
   }
   std::vector<Reach> reach(n);
   if (verdict.keys.complete) {

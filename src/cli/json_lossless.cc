@@ -18,10 +18,11 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
     const std::size_t width = chase.attributes.size();
     o << '[';
     for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
-      if (i % width == 0)
+      if (i % width == 0) {
         o << (i == 0 ? "[" : "], [");
-      else
+      } else {
         o << ", ";
+      }
       o << std::size_t{chase.tableau[i]};
     }
     o << "]]";
