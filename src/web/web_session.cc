@@ -25,7 +25,7 @@ constexpr std::size_t kShownTableauSide = 16;
 // Key lists in the summary hold their first (smallest) keys up to this many,
 // and the prime names of R up to this many.
 constexpr std::size_t kShownKeys = 8;
-constexpr std::size_t kShownPrime = 64;
+constexpr std::size_t kShownPrime = 32;
 // The summary gives every sub-schema's form up to this many sub-schemas;
 // beyond, the first this many of those below BCNF.
 constexpr std::size_t kListedForms = 200;

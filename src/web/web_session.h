@@ -47,7 +47,7 @@ class WebSession {
   //    "keys": {"of_r": [[...], ...],  the first 8 keys of R, smallest first
   //             "count": N,            the keys of R found
   //             "complete", "prime_complete"   as in the document,
-  //             "prime": [...],        the first 64 prime names
+  //             "prime": [...],        the first 32 prime names
   //             "prime_count": N},
   //    "forms": {"counts": {"BCNF": N, "3NF": N, "2NF": N, "1NF": N},
   //              "undecided": N,       sub-schemas whose next form up is open

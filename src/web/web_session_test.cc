@@ -292,7 +292,7 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-// Lists are cut: 8 of the 16 keys of A1 <-> B1, ..., A4 <-> B4, and 64 of the
+// Lists are cut: 8 of the 16 keys of A1 <-> B1, ..., A4 <-> B4, and 32 of the
 // 70 prime names of a sub-schema of 70 names under no dependency.
 TEST(WebSession, SummaryCutsLongListsOfKeys) {
   std::string text;
@@ -325,7 +325,7 @@ TEST(WebSession, SummaryCutsLongListsOfKeys) {
   EXPECT_EQ(occurrences(summary.substr(keys_at, prime_at - keys_at), "\"n0\""), 8u) << summary;
   EXPECT_NE(summary.find("\"count\": 16, \"complete\": true", keys_at), std::string::npos);
   const std::size_t prime_end = summary.find(']', prime_at);
-  EXPECT_EQ(occurrences(summary.substr(prime_at, prime_end - prime_at), "\",\""), 64u - 1u)
+  EXPECT_EQ(occurrences(summary.substr(prime_at, prime_end - prime_at), "\",\""), 32u - 1u)
       << summary;
   EXPECT_NE(summary.find("\"prime_count\": 78, \"prime_complete\": true", prime_at),
             std::string::npos)
