@@ -1,6 +1,7 @@
 // The page: the text area and the file it may come from, the analysis in a
 // worker as the user types, the verdict and its explanation shown, the
-// lossless join beside it, the result file downloaded.
+// lossless join beside it, the keys and normal forms of the design, the
+// result file downloaded.
 //
 // For tests and tools: #verdict carries data-verdict="preserving" or
 // "not preserving" exactly while what the page shows is the finished
@@ -8,11 +9,20 @@
 // for the verdict) and, once explained, data-explanation-ms. #lossless
 // carries data-lossless="lossless", "lossy", or "none" (no sub-schema, no
 // join to test) exactly while that finished analysis is shown and its
-// explanation did not fail.
+// explanation did not fail. #design carries data-lowest-form="BCNF", "3NF",
+// "2NF" or "1NF" (the lowest normal form among the sub-schemas, BCNF with
+// none) under the same condition.
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
-import { format_dependency, render_dependency, render_lossless, render_repair, render_schemas } from './render.js';
+import {
+  format_dependency,
+  render_dependency,
+  render_keys_of_r,
+  render_lossless,
+  render_repair,
+  render_schemas,
+} from './render.js';
 
 const typing_pause_ms = 250;
 const page_size = 200;
@@ -35,6 +45,7 @@ const ui = {
   file_note: $('file-note'),
   verdict: $('verdict'),
   lossless: $('lossless'),
+  design: $('design'),
   status_line: $('status-line'),
   first_lost: $('first-lost'),
   download: $('download'),
@@ -48,6 +59,7 @@ const ui = {
   lossless_section: $('lossless-section'),
   lossless_details: $('lossless-details'),
   schemas: $('schemas'),
+  keys_of_r: $('keys-of-r'),
   counts: $('counts'),
   explain: $('explain'),
   dependencies: $('dependencies'),
@@ -80,6 +92,7 @@ function mark_stale() {
   generation += 1;
   for (const name of ['verdict', 'verdictMs', 'explanationMs']) delete ui.verdict.dataset[name];
   delete ui.lossless.dataset.lossless;
+  delete ui.design.dataset.lowestForm;
   ui.verdict.setAttribute('aria-busy', 'true');
   document.body.classList.add('stale');
   ui.download.disabled = true;
@@ -126,6 +139,7 @@ async function explain(mine, derived_steps) {
   delete ui.verdict.dataset.verdict;
   delete ui.verdict.dataset.explanationMs;
   delete ui.lossless.dataset.lossless;
+  delete ui.design.dataset.lowestForm;
   shown.explanation = 'running';
   render_explanation(false);
   start_busy_timer();
@@ -162,7 +176,9 @@ function render(done) {
     ui.status_line.textContent = text('analysed_in', Math.round(answer.elapsed_ms), explained);
   }
   render_file_note();
-  render_schemas(ui.schemas, answer.document.schemas, answer.document.schema_count);
+  const summary = shown.explanation?.type === 'explained' ? shown.explanation.summary : null;
+  render_schemas(ui.schemas, answer.document.schemas, answer.document.schema_count, summary);
+  render_keys_of_r(ui.keys_of_r, summary, answer.document.schema_count);
   render_explanation(done);
   if (!done) return;
   ui.download.disabled = false;
@@ -170,6 +186,7 @@ function render(done) {
   if (shown.explanation?.type === 'explained') {
     ui.verdict.dataset.explanationMs = String(shown.explanation.elapsed_ms);
     ui.lossless.dataset.lossless = lossless_word(shown.explanation.summary.lossless);
+    ui.design.dataset.lowestForm = shown.explanation.summary.design.lowest_form;
   }
   // Set last: the analysis of the current text is shown whole.
   ui.verdict.dataset.verdict = answer.document.verdict;
@@ -185,6 +202,7 @@ function render_failure(answer) {
         : text('failed', answer.message);
   ui.status_line.textContent = '';
   ui.lossless.hidden = true;
+  ui.design.hidden = true;
   ui.lossless_section.hidden = true;
   ui.first_lost.hidden = true;
   ui.repair_section.hidden = true;
@@ -192,6 +210,7 @@ function render_failure(answer) {
   ui.explain.hidden = true;
   ui.counts.textContent = '';
   ui.schemas.replaceChildren();
+  ui.keys_of_r.replaceChildren();
   ui.dependencies.replaceChildren();
 }
 
@@ -212,12 +231,16 @@ function render_explanation(done) {
     ui.lossless.hidden = false;
     ui.lossless.className = 'verdict pending';
     ui.lossless.textContent = text('lossless_waiting');
+    ui.design.hidden = false;
+    ui.design.className = 'design pending';
+    ui.design.textContent = text('design_waiting');
     ui.dependencies.replaceChildren();
     ui.counts.textContent = text('explaining', count);
     return;
   }
   if (explanation.type === 'error') {
     ui.lossless.hidden = true;
+    ui.design.hidden = true;
     ui.dependencies.replaceChildren();
     ui.counts.textContent = explanation.reason === 'memory' ? text('explain_out_of_memory') : text('failed', explanation.message);
     return;
@@ -240,6 +263,9 @@ function render_explanation(done) {
     ui.first_lost.textContent = `${text('first_lost')} (${text('line', lost.line)}): ${format_dependency(lost)}`;
   }
   render_lossless_verdict(summary.lossless);
+  ui.design.hidden = false;
+  ui.design.className = 'design';
+  ui.design.textContent = text('design', summary.design);
   render_full_repair(explanation.repair, summary.lossless);
   // The suggested sub-schemas go into the text: not into a preview.
   ui.apply_repair.hidden = source.file?.preview === true;

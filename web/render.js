@@ -36,24 +36,181 @@ export function format_dependency(dependency) {
   return `${format_names(dependency.lhs)} → ${format_names(dependency.rhs)}`;
 }
 
-export function render_schemas(list, schemas, schema_count) {
+const forms_order = ['BCNF', '3NF', '2NF', '1NF'];
+// A sub-schema list longer than this scrolls in a box of its own.
+const long_list = 16;
+// A key shows its names up to this many, else the first of them.
+const key_names = 8;
+
+// The form one up from `form`: the one whose rule the violation breaks.
+function next_form(form) {
+  return forms_order[forms_order.indexOf(form) - 1];
+}
+
+// A key as {A, B}; a long one as its first names and how many it has.
+function format_key(key) {
+  if (key.length <= key_names) return `{${format_names(key)}}`;
+  return `{${format_names(key.slice(0, key_names))}, … ${text('names_in_all', key.length)}}`;
+}
+
+// "{A, B}, {C} and 3 more (cut by the work budget)": the first keys the core
+// sent, how many more it found, and whether the search for more stopped.
+function format_keys(keys, count, complete) {
+  const parts = [keys.map(format_key).join(', ')];
+  if (count > keys.length) parts.push(text('more_keys', count - keys.length));
+  if (!complete) parts.push(text('keys_cut'));
+  return parts.join(' ');
+}
+
+// The form of one sub-schema as a badge: "3NF", or "3NF+?" when whether it
+// is in the next form up was not decided, with the reason as its title.
+function form_badge(form, decided) {
+  const attributes = { class: `badge form form-${form.toLowerCase()}${decided ? '' : ' open'}` };
+  if (!decided) attributes.title = text('form_open', form, next_form(form));
+  return element('span', attributes, decided ? form : `${form}+?`);
+}
+
+// Why the sub-schema is not in the next form up: the dependency X → A that
+// follows on it, and the rule it breaks.
+function render_violation(entry) {
+  const violation = entry.violation;
+  const broken = next_form(entry.form);
+  const rhs = format_name(violation.rhs[0]);
+  const reason =
+    broken === 'BCNF'
+      ? text('why_bcnf')
+      : broken === '3NF'
+        ? text('why_3nf', rhs)
+        : text('why_2nf', format_names(violation.key), rhs);
+  return element(
+    'details',
+    { class: 'why-not' },
+    element('summary', {}, text('why_not', broken)),
+    element('p', {}, text('why_intro', broken)),
+    element(
+      'p',
+      { class: 'violation' },
+      element('code', {}, `${format_names(violation.lhs)} → ${rhs}`),
+      `: ${reason}`,
+    ),
+  );
+}
+
+// One sub-schema: its name and attributes, then its form, keys and
+// violation when the core sent them (`entry`), or only the form when it is
+// known to be BCNF without an entry of its own.
+function schema_item(number, names, entry, known_bcnf) {
+  const item = element(
+    'li',
+    { class: 'schema', value: String(number) },
+    element(
+      'span',
+      { class: 'schema-head' },
+      element('span', { class: 'schema-name' }, schema_label(number)),
+      ' = {',
+      element('span', { class: 'names' }, format_names(names)),
+      '}',
+    ),
+  );
+  if (entry === undefined) {
+    if (known_bcnf) {
+      item.dataset.form = 'BCNF';
+      item.append(' ', form_badge('BCNF', true));
+    }
+    return item;
+  }
+  item.dataset.form = entry.form;
+  item.dataset.decided = String(entry.decided);
+  item.append(
+    ' ',
+    form_badge(entry.form, entry.decided),
+    ' ',
+    element(
+      'span',
+      { class: 'schema-keys' },
+      `${text('schema_keys', entry.key_count)}: `,
+      element('span', { class: 'names' }, format_keys(entry.keys, entry.key_count, entry.keys_complete)),
+    ),
+  );
+  if (entry.violation !== null) item.append(render_violation(entry));
+  return item;
+}
+
+// The sub-schemas shown (the first ones of `schema_count`), with the forms
+// of the explanation's summary once it is there (`summary`, else null). The
+// summary has an entry for every sub-schema, or for a large input only for
+// those below BCNF, the first of them: an unlisted one is then in BCNF when
+// every one below BCNF is listed or a later one is. Those below BCNF beyond
+// the shown ones come after the count of the others.
+export function render_schemas(list, schemas, schema_count, summary) {
   list.replaceChildren();
+  const forms = summary?.forms ?? null;
+  const entries = new Map((forms?.schemas ?? []).map((entry) => [entry.schema, entry]));
+  const listed_all_below = forms !== null && forms.schemas.length === schema_count - forms.counts.BCNF;
+  const last_listed = forms === null || forms.schemas.length === 0 ? 0 : forms.schemas.at(-1).schema;
+  const known_bcnf = (number) => forms !== null && (forms.all || listed_all_below || number < last_listed);
   schemas.forEach((schema, index) => {
-    list.append(
-      element(
-        'li',
-        {},
-        element('span', { class: 'schema-name' }, schema_label(index + 1)),
-        ' = {',
-        element('span', { class: 'names' }, format_names(schema)),
-        '}',
-      ),
-    );
+    list.append(schema_item(index + 1, schema, entries.get(index + 1), known_bcnf(index + 1)));
   });
   if (schema_count > schemas.length) {
     list.append(element('li', { class: 'more-note' }, text('more_schemas', schema_count - schemas.length)));
+    const beyond = (forms?.schemas ?? []).filter((entry) => entry.schema > schemas.length && entry.form !== 'BCNF');
+    if (beyond.length > 0) {
+      list.append(element('li', { class: 'more-note' }, text('below_bcnf_beyond')));
+      for (const entry of beyond) list.append(schema_item(entry.schema, entry.names, entry, false));
+    }
+  }
+  if (forms !== null && !listed_all_below && !forms.all) {
+    const below = schema_count - forms.counts.BCNF;
+    const listed = forms.schemas.filter((entry) => entry.form !== 'BCNF').length;
+    list.append(element('li', { class: 'more-note' }, text('more_below_bcnf', below - listed)));
   }
   if (schema_count === 0) list.append(element('li', { class: 'more-note' }, text('no_schemas')));
+  list.classList.toggle('long', list.children.length > long_list);
+}
+
+// The keys of R, one a line, then how many more and whether the search
+// for more stopped.
+function keys_of_r_item(keys) {
+  const item = element('dd', { class: 'keys-of-r' });
+  for (const key of keys.of_r) item.append(element('span', { class: 'key' }, format_key(key)));
+  const more = [];
+  if (keys.count > keys.of_r.length) more.push(text('more_keys', keys.count - keys.of_r.length));
+  if (!keys.complete) more.push(text('keys_cut'));
+  if (more.length > 0) item.append(element('span', { class: 'more' }, more.join(' ')));
+  return item;
+}
+
+// The keys of R and its prime attributes; for a large input the number of
+// sub-schemas in each form. Nothing without a sub-schema.
+export function render_keys_of_r(container, summary, schema_count) {
+  if (summary === null || schema_count === 0) {
+    container.replaceChildren();
+    return;
+  }
+  const keys = summary.keys;
+  const prime = element('dd', { class: 'prime' });
+  if (keys.prime.length > 0) prime.append(format_names(keys.prime));
+  const more = [];
+  if (keys.prime.length === 0) more.push(text('prime_none'));
+  if (keys.prime_count > keys.prime.length) more.push(text('more_keys', keys.prime_count - keys.prime.length));
+  if (!keys.prime_complete) more.push(text('prime_cut'));
+  if (more.length > 0) prime.append(' ', element('span', { class: 'more' }, more.join(' ')));
+  const list = element(
+    'dl',
+    {},
+    element('dt', {}, text('keys_of_r')),
+    keys_of_r_item(keys),
+    element('dt', {}, text('prime')),
+    prime,
+  );
+  if (!summary.forms.all) {
+    const counts = forms_order
+      .filter((form) => summary.forms.counts[form] > 0)
+      .map((form) => text('form_count', form, summary.forms.counts[form]));
+    list.append(element('dt', {}, text('form_counts')), element('dd', { class: 'form-counts' }, counts.join(', ')));
+  }
+  container.replaceChildren(list);
 }
 
 function status_label(dependency) {

@@ -11,6 +11,7 @@
 
 #include "analysis/preservation.h"
 #include "cli/explain_json.h"
+#include "cli/json_forms.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
 
@@ -21,6 +22,13 @@ constexpr std::size_t kNamedAttributes = 16;
 // The summary gives the chase's tableau and steps up to this many
 // sub-schemas and attributes of R, as many as the report shows.
 constexpr std::size_t kShownTableauSide = 16;
+// Key lists in the summary hold their first (smallest) keys up to this many,
+// and the prime names of R up to this many.
+constexpr std::size_t kShownKeys = 8;
+constexpr std::size_t kShownPrime = 32;
+// The summary gives every sub-schema's form up to this many sub-schemas;
+// beyond, the first this many of those below BCNF.
+constexpr std::size_t kListedForms = 200;
 
 // The document that fdpreserve-explain --json prints, with the dependencies
 // [begin, end) only and without the lossless join, from the same writer,
@@ -106,6 +114,103 @@ std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
   return json + '}';
 }
 
+const char* boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+// Appends the first kShownKeys keys of `keys`, [[...], ...].
+void append_keys(std::string& json, const InternedInput& input, NameEncoding encoding,
+                 const KeyList& keys) {
+  json += '[';
+  for (std::size_t k = 0; k < keys.keys.size() && k < kShownKeys; ++k) {
+    if (k > 0) json += ", ";
+    append_names(json, input, encoding, keys.keys[k]);
+  }
+  json += ']';
+}
+
+// The summary's "keys", "forms" and "design" members, each preceded by ", ":
+// the keys of R and the forms of the sub-schemas, cut down for a large input.
+std::string forms_summary(const InternedInput& input, NameEncoding encoding,
+                          const Analysis& analysis) {
+  const DesignForms& forms = analysis.forms;
+  const KeyList& of_r = forms.keys_of_r;
+  std::string json = ", \"keys\": {\"of_r\": ";
+  append_keys(json, input, encoding, of_r);
+  json += ", \"count\": " + std::to_string(of_r.keys.size());
+  json += ", \"complete\": ";
+  json += boolean(of_r.complete);
+  json += ", \"prime\": ";
+  append_names(json, input, encoding,
+               std::span(of_r.prime).first(std::min(of_r.prime.size(), kShownPrime)));
+  json += ", \"prime_count\": " + std::to_string(of_r.prime.size());
+  json += ", \"prime_complete\": ";
+  json += boolean(of_r.prime_complete());
+  std::array<std::size_t, 4> counts{};
+  std::size_t undecided = 0;
+  for (const FormVerdict& v : forms.forms) {
+    ++counts[static_cast<std::size_t>(v.form)];
+    if (!v.decided) ++undecided;
+  }
+  json += "}, \"forms\": {\"counts\": {";
+  for (NormalForm form :
+       {NormalForm::boyce_codd, NormalForm::third, NormalForm::second, NormalForm::first}) {
+    if (form != NormalForm::boyce_codd) json += ", ";
+    json += '"';
+    json += form_name(form);
+    json += "\": " + std::to_string(counts[static_cast<std::size_t>(form)]);
+  }
+  json += "}, \"undecided\": " + std::to_string(undecided);
+  const bool all = forms.forms.size() <= kListedForms;
+  json += ", \"all\": ";
+  json += boolean(all);
+  json += ", \"schemas\": [";
+  std::size_t listed = 0;
+  for (std::size_t s = 0; s < forms.forms.size() && listed < kListedForms; ++s) {
+    const FormVerdict& v = forms.forms[s];
+    if (!all && v.form == NormalForm::boyce_codd) continue;
+    json += listed++ > 0 ? ", " : "";
+    json += "{\"schema\": " + std::to_string(s + 1) + ", \"names\": ";
+    append_names(json, input, encoding, input.schemas[s]);
+    json += ", \"form\": \"";
+    json += form_name(v.form);
+    json += "\", \"decided\": ";
+    json += boolean(v.decided);
+    json += ", \"keys\": ";
+    append_keys(json, input, encoding, v.keys);
+    json += ", \"key_count\": " + std::to_string(v.keys.keys.size());
+    json += ", \"keys_complete\": ";
+    json += boolean(v.keys.complete);
+    json += ", \"violation\": ";
+    if (v.violation) {
+      json += "{\"lhs\": ";
+      append_names(json, input, encoding, v.violation->lhs);
+      json += ", \"rhs\": ";
+      append_names(json, input, encoding, std::span(&v.violation->rhs, 1));
+      json += ", \"key\": ";
+      if (v.form == NormalForm::first) {
+        append_names(json, input, encoding, v.violation->key);
+      } else {
+        json += "null";
+      }
+      json += '}';
+    } else {
+      json += "null";
+    }
+    json += '}';
+  }
+  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
+  json += "]}, \"design\": {\"lossless\": ";
+  json += lossless ? boolean(*lossless) : "null";
+  json += ", \"preserving\": ";
+  json += boolean(analysis.preservation.preserving);
+  json += ", \"lowest_form\": \"";
+  json += form_name(forms.lowest);
+  json += "\", \"lowest_form_decided\": ";
+  json += boolean(forms.lowest_decided);
+  return json + '}';
+}
+
 }  // namespace
 
 std::string WebSession::analyse(std::string bytes) {
@@ -147,6 +252,7 @@ std::string WebSession::explain(bool derived_steps) {
     json += ']';
   }
   json += ", \"lossless\": " + lossless_summary(input_, encoding_, explanation_->lossless);
+  json += forms_summary(input_, encoding_, *explanation_);
   return json + "}";
 }
 

@@ -5,8 +5,9 @@
 // The explanation of a large input is large (fdpreserve-explain --json
 // writes about a kilobyte per derived dependency), so the page never gets it
 // whole: it gets the document of fdpreserve-explain --json cut down to the
-// dependencies it shows, from the same writer, and the lossless join in the
-// summary, with the chase's tableau and steps only for a small input.
+// dependencies it shows, from the same writer, and the lossless join, the
+// keys and the normal forms in the summary, with the chase's tableau and
+// steps only for a small input and the forms of a large one cut down.
 #ifndef FDPRESERVE_WEB_WEB_SESSION_H_
 #define FDPRESERVE_WEB_WEB_SESSION_H_
 
@@ -42,10 +43,25 @@ class WebSession {
   //                 "tableau_kept": true|false,   false when rows x columns > 10^6
   //                 "columns": [the names of R], "tableau": [[0, 1, ...], ...],
   //                 "steps": [...]                for at most 16 sub-schemas and
-  //                                               16 attributes of R, else null}}
+  //                                               16 attributes of R, else null},
+  //    "keys": {"of_r": [[...], ...],  the first 8 keys of R, smallest first
+  //             "count": N,            the keys of R found
+  //             "complete", "prime_complete"   as in the document,
+  //             "prime": [...],        the first 32 prime names
+  //             "prime_count": N},
+  //    "forms": {"counts": {"BCNF": N, "3NF": N, "2NF": N, "1NF": N},
+  //              "undecided": N,       sub-schemas whose next form up is open
+  //              "all": true|false,    true up to 200 sub-schemas
+  //              "schemas": [{"schema": 1-based number, "names": [as read],
+  //                           "form", "decided", "keys_complete", "violation"
+  //                                                  as in the document,
+  //                           "keys": [the first 8], "key_count": N}, ...]},
+  //    "design": {...}}                as in the document
   // with every name decoded as in the document. The tableau is the one where
   // the chase stopped, lossless or not, coded as the document's
-  // "counterexample".
+  // "counterexample". "schemas" lists every sub-schema when "all", else
+  // only those below BCNF, the first 200 of them in input order: the
+  // summary of a million sub-schemas stays small.
   std::string explain(bool derived_steps);
 
   // fdpreserve-explain's JSON document with only the dependencies

@@ -114,16 +114,27 @@ TEST(WebSession, PagesAndSummary) {
   WebSession session;
   session.analyse("A,B\nB,C\n\nA->B\nA->A\nB->C\nA->C\nX->B\n");
   EXPECT_EQ(session.dependency_count(), 5u);
-  EXPECT_EQ(session.explain(true),
-            "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
-            "\"derived_steps\": true, "
-            "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"], "
-            "\"lossless\": {\"holds\": true, \"row\": 1, \"column_count\": 3, "
-            "\"tableau_kept\": true, \"columns\": [\"A\",\"B\",\"C\"], "
-            "\"tableau\": [[0, 0, 0], [2, 0, 0]], "
-            "\"steps\": [{\"rows\": [1, 2], \"agree\": [\"B\"], \"equated\": [\"C\"]}], "
-            "\"steps_complete\": true, \"key\": [\"A\"], \"repair\": [[\"A\",\"X\"]], "
-            "\"repair_holds\": true}}");
+  EXPECT_EQ(
+      session.explain(true),
+      "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
+      "\"derived_steps\": true, "
+      "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"], "
+      "\"lossless\": {\"holds\": true, \"row\": 1, \"column_count\": 3, "
+      "\"tableau_kept\": true, \"columns\": [\"A\",\"B\",\"C\"], "
+      "\"tableau\": [[0, 0, 0], [2, 0, 0]], "
+      "\"steps\": [{\"rows\": [1, 2], \"agree\": [\"B\"], \"equated\": [\"C\"]}], "
+      "\"steps_complete\": true, \"key\": [\"A\"], \"repair\": [[\"A\",\"X\"]], "
+      "\"repair_holds\": true}, "
+      "\"keys\": {\"of_r\": [[\"A\"]], \"count\": 1, \"complete\": true, "
+      "\"prime\": [\"A\"], \"prime_count\": 1, \"prime_complete\": true}, "
+      "\"forms\": {\"counts\": {\"BCNF\": 2, \"3NF\": 0, \"2NF\": 0, \"1NF\": 0}, "
+      "\"undecided\": 0, \"all\": true, \"schemas\": ["
+      "{\"schema\": 1, \"names\": [\"A\",\"B\"], \"form\": \"BCNF\", \"decided\": true, "
+      "\"keys\": [[\"A\"]], \"key_count\": 1, \"keys_complete\": true, \"violation\": null}, "
+      "{\"schema\": 2, \"names\": [\"B\",\"C\"], \"form\": \"BCNF\", \"decided\": true, "
+      "\"keys\": [[\"B\"]], \"key_count\": 1, \"keys_complete\": true, \"violation\": null}]}, "
+      "\"design\": {\"lossless\": true, \"preserving\": false, \"lowest_form\": \"BCNF\", "
+      "\"lowest_form_decided\": true}}");
   struct Case {
     std::size_t start;
     std::size_t count;
@@ -198,7 +209,7 @@ TEST(WebSession, SummaryHasTheLosslessJoin) {
     WebSession session;
     session.analyse(c.bytes);
     std::string summary = session.explain(true);
-    EXPECT_NE(summary.find(", \"lossless\": " + c.lossless + "}"), std::string::npos)
+    EXPECT_NE(summary.find(", \"lossless\": " + c.lossless + ", \"keys\": "), std::string::npos)
         << c.name << ": " << summary;
   }
 }
@@ -220,6 +231,170 @@ TEST(WebSession, SummaryLeavesOutTheTableauOfLargeInputs) {
       std::string::npos)
       << summary;
   EXPECT_NE(explain_document(text).find("\"counterexample\": [[0, 0, 1,"), std::string::npos);
+}
+
+// The summary's keys and forms are the document's: here a form that the
+// dependencies written within the sub-schema do not show, A -> C holding on
+// {A, B, C} through H alone, and a design whose lowest form was not decided.
+TEST(WebSession, SummaryHasTheKeysAndFormsOfTheDocument) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string members;  // from "keys" to the end of "design"
+  };
+  const Case cases[] = {
+      {"A -> C through a name outside: 1NF", "A,B,C\nA,H\nH,C\n\nA->H\nH->C\n",
+       R"("keys": {"of_r": [["A","B"]], "count": 1, "complete": true, )"
+       R"("prime": ["A","B"], "prime_count": 2, "prime_complete": true}, )"
+       R"("forms": {"counts": {"BCNF": 2, "3NF": 0, "2NF": 0, "1NF": 1}, "undecided": 0, )"
+       R"("all": true, "schemas": [)"
+       R"({"schema": 1, "names": ["A","B","C"], "form": "1NF", "decided": true, )"
+       R"("keys": [["A","B"]], "key_count": 1, "keys_complete": true, )"
+       R"("violation": {"lhs": ["A"], "rhs": ["C"], "key": ["A","B"]}}, )"
+       R"({"schema": 2, "names": ["A","H"], "form": "BCNF", "decided": true, )"
+       R"("keys": [["A"]], "key_count": 1, "keys_complete": true, "violation": null}, )"
+       R"({"schema": 3, "names": ["H","C"], "form": "BCNF", "decided": true, )"
+       R"("keys": [["H"]], "key_count": 1, "keys_complete": true, "violation": null}]}, )"
+       R"("design": {"lossless": true, "preserving": true, "lowest_form": "1NF", )"
+       R"("lowest_form_decided": true})"},
+      {"3NF: C -> B with B prime", "A,B,C\n\nA,B->C\nC->B\n",
+       R"("keys": {"of_r": [["A","B"], ["A","C"]], "count": 2, "complete": true, )"
+       R"("prime": ["A","B","C"], "prime_count": 3, "prime_complete": true}, )"
+       R"("forms": {"counts": {"BCNF": 0, "3NF": 1, "2NF": 0, "1NF": 0}, "undecided": 0, )"
+       R"("all": true, "schemas": [)"
+       R"({"schema": 1, "names": ["A","B","C"], "form": "3NF", "decided": true, )"
+       R"("keys": [["A","B"], ["A","C"]], "key_count": 2, "keys_complete": true, )"
+       R"("violation": {"lhs": ["C"], "rhs": ["B"], "key": null}}]}, )"
+       R"("design": {"lossless": true, "preserving": true, "lowest_form": "3NF", )"
+       R"("lowest_form_decided": true})"},
+      {"no sub-schema: the empty set is the key of no name", "",
+       R"("keys": {"of_r": [[]], "count": 1, "complete": true, )"
+       R"("prime": [], "prime_count": 0, "prime_complete": true}, )"
+       R"("forms": {"counts": {"BCNF": 0, "3NF": 0, "2NF": 0, "1NF": 0}, "undecided": 0, )"
+       R"("all": true, "schemas": []}, )"
+       R"("design": {"lossless": null, "preserving": true, "lowest_form": "BCNF", )"
+       R"("lowest_form_decided": true})"},
+  };
+  for (const Case& c : cases) {
+    WebSession session;
+    session.analyse(c.bytes);
+    std::string summary = session.explain(false);
+    EXPECT_NE(summary.find(", " + c.members), std::string::npos) << c.name << ": " << summary;
+    EXPECT_EQ(summary.substr(summary.size() - c.members.size() - 1), c.members + "}") << c.name;
+  }
+}
+
+// How often `part` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// Lists are cut: 8 of the 16 keys of A1 <-> B1, ..., A4 <-> B4, and 32 of the
+// 70 prime names of a sub-schema of 70 names under no dependency.
+TEST(WebSession, SummaryCutsLongListsOfKeys) {
+  std::string text;
+  for (int i = 0; i < 70; ++i) {
+    if (i > 0) text += ',';
+    text += 'n';
+    text += std::to_string(i);
+  }
+  text += "\nA1,B1,A2,B2,A3,B3,A4,B4\n\n";
+  for (int i = 1; i <= 4; ++i) {
+    for (const char* pair : {"A->B", "B->A"}) {
+      text += pair[0];
+      text += std::to_string(i);
+      text += "->";
+      text += pair[3];
+      text += std::to_string(i);
+      text += '\n';
+    }
+  }
+  WebSession session;
+  session.analyse(text);
+  const std::string summary = session.explain(false);
+  const std::size_t keys_at = summary.find("\"keys\": {\"of_r\": ");
+  const std::size_t prime_at = summary.find("\"prime\": ", keys_at);
+  const std::size_t forms_at = summary.find("\"forms\": ", keys_at);
+  ASSERT_TRUE(keys_at != std::string::npos && prime_at != std::string::npos &&
+              forms_at != std::string::npos)
+      << summary;
+  // Each key of R holds n0 once.
+  EXPECT_EQ(occurrences(summary.substr(keys_at, prime_at - keys_at), "\"n0\""), 8u) << summary;
+  EXPECT_NE(summary.find("\"count\": 16, \"complete\": true", keys_at), std::string::npos);
+  const std::size_t prime_end = summary.find(']', prime_at);
+  EXPECT_EQ(occurrences(summary.substr(prime_at, prime_end - prime_at), "\",\""), 32u - 1u)
+      << summary;
+  EXPECT_NE(summary.find("\"prime_count\": 78, \"prime_complete\": true", prime_at),
+            std::string::npos)
+      << summary;
+  const std::size_t second = summary.find("{\"schema\": 2, ", forms_at);
+  ASSERT_NE(second, std::string::npos) << summary;
+  const std::size_t key_count = summary.find("\"key_count\": 16, ", second);
+  ASSERT_NE(key_count, std::string::npos) << summary;
+  EXPECT_EQ(occurrences(summary.substr(second, key_count - second), "\"A1\"") +
+                occurrences(summary.substr(second, key_count - second), "\"B1\""),
+            8u + 2u)  // the sub-schema's names hold A1 and B1 once each
+      << summary;
+}
+
+// Above 200 sub-schemas the summary counts the forms and lists only those
+// below BCNF, the first 200 of them.
+TEST(WebSession, SummaryListsTheFormsOfManySubSchemasBelowBcnfOnly) {
+  struct Case {
+    const char* name;
+    std::size_t schemas;
+    std::size_t below;  // every this-many-th sub-schema is in 1NF
+    std::size_t listed;
+    std::string counts;
+  };
+  const Case cases[] = {
+      {"200: every one listed", 200, 100, 200,
+       R"("counts": {"BCNF": 198, "3NF": 0, "2NF": 0, "1NF": 2}, "undecided": 0, "all": true)"},
+      {"201: only those below BCNF", 201, 100, 2,
+       R"("counts": {"BCNF": 199, "3NF": 0, "2NF": 0, "1NF": 2}, "undecided": 0, "all": false)"},
+      {"the first 200 below BCNF", 450, 2, 200,
+       R"("counts": {"BCNF": 225, "3NF": 0, "2NF": 0, "1NF": 225}, "undecided": 0, "all": false)"},
+  };
+  for (const Case& c : cases) {
+    // Sub-schema s is {Ks, Ls, Vs}, in 1NF under Ks -> Vs, else in BCNF.
+    std::string text;
+    std::string dependencies;
+    for (std::size_t s = 1; s <= c.schemas; ++s) {
+      const std::string n = std::to_string(s);
+      for (const char* name : {"K", ",L", ",V"}) {
+        text += name;
+        text += n;
+      }
+      text += '\n';
+      if (s % c.below == 0) {
+        for (const char* part : {"K", "->V"}) {
+          dependencies += part;
+          dependencies += n;
+        }
+        dependencies += '\n';
+      }
+    }
+    WebSession session;
+    text += '\n';
+    text += dependencies;
+    session.analyse(text);
+    const std::string summary = session.explain(false);
+    EXPECT_NE(summary.find(c.counts), std::string::npos) << c.name << ": " << summary;
+    EXPECT_EQ(occurrences(summary, "{\"schema\": "), c.listed) << c.name;
+    if (c.listed < c.schemas) {
+      EXPECT_EQ(occurrences(summary, "\"form\": \"1NF\""), c.listed) << c.name;
+      // The last one listed is the 200th below BCNF, or the last there is.
+      const std::size_t last = std::min(c.schemas / c.below, std::size_t{200}) * c.below;
+      EXPECT_NE(summary.find("{\"schema\": " + std::to_string(last) + ", "), std::string::npos)
+          << c.name;
+      EXPECT_EQ(summary.find("{\"schema\": " + std::to_string(last + c.below) + ", "),
+                std::string::npos)
+          << c.name;
+    }
+  }
 }
 
 TEST(WebSession, SummaryLeavesOutNamesOfLargeInputs) {

@@ -47,6 +47,23 @@ function tableau_of(page) {
   );
 }
 
+const forms = ['BCNF', '3NF', '2NF', '1NF'];
+
+function lowest_form_of(page) {
+  return page.$eval('#design', (node) => node.dataset.lowestForm);
+}
+
+// Each shown sub-schema: its form, the badge, and the keys as shown.
+function shown_forms(page) {
+  return page.$$eval('#schemas > li.schema', (items) =>
+    items.map((item) => ({
+      form: item.dataset.form,
+      badge: item.querySelector('.badge.form').textContent,
+      keys: item.querySelector('.schema-keys').textContent,
+    })),
+  );
+}
+
 // Waits until the page shows the analysis of the opened file `file`.
 async function open_and_wait(page, file) {
   await open_file(page, file);
@@ -88,10 +105,7 @@ describe('the shipped example', () => {
       ['row 1', '0', '0', '0'],
       ['row 2', '0', '0', '1'],
     ]);
-    assert.deepEqual(
-      await page.$$eval('#schemas li', (items) => items.map((item) => item.textContent)),
-      ['R1 = {Varos, Utca}', 'R2 = {Utca, Iranyitoszam}'],
-    );
+    assert.deepEqual(await texts_of(page, '#schemas li .schema-head'), ['R1 = {Varos, Utca}', 'R2 = {Utca, Iranyitoszam}']);
     // The lossless join: lossy, the tableau is the counterexample.
     assert.equal(await lossless_of(page), 'lossy');
     assert.equal(await text_of(page, '#lossless'), 'Lossy join (nem veszteségmentes)');
@@ -262,6 +276,104 @@ describe('editing', () => {
   });
 });
 
+describe('keys and normal forms', () => {
+  test('examples/preserving.txt: lowest form 1NF, as Kurzus -> Oktato rests on a proper part of the key of R1', async () => {
+    const page = await open_page(session, { viewport: { width: 1100, height: 1240 } });
+    await open_and_wait(page, path.join(root, 'examples/preserving.txt'));
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lowest_form_of(page), '1NF');
+    assert.equal(await text_of(page, '#design'), 'Lossy, dependency-preserving, lowest normal form 1NF');
+    assert.deepEqual(await shown_forms(page), [
+      { form: '1NF', badge: '1NF', keys: 'key: {Kurzus, Terem}' },
+      { form: 'BCNF', badge: 'BCNF', keys: 'keys: {Idopont, Kurzus}, {Idopont, Terem}' },
+      { form: 'BCNF', badge: 'BCNF', keys: 'key: {Hallgato, Kurzus}' },
+    ]);
+    assert.deepEqual(await texts_of(page, '#keys-of-r .keys-of-r .key'), [
+      '{Hallgato, Idopont, Kurzus}',
+      '{Hallgato, Idopont, Terem}',
+    ]);
+    assert.equal(await text_of(page, '#keys-of-r .prime'), 'Hallgato, Idopont, Kurzus, Terem');
+    // The witness, on demand: only R1 has one.
+    assert.deepEqual(await texts_of(page, '#schemas .why-not summary'), ['why not 2NF']);
+    const why = await page.$('#schemas > li.schema[data-form="1NF"] details.why-not');
+    assert.equal(await why.evaluate((node) => node.open), false);
+    await page.click('#schemas .why-not summary');
+    assert.equal(
+      await why.$eval('.violation', (node) => node.textContent),
+      'Kurzus → Oktato: a proper part of the key {Kurzus, Terem}, and Oktato is not prime',
+    );
+    await page.$eval('#schemas-heading', (node) => node.scrollIntoView());
+    await screenshot(page, 'forms-preserving', { full_page: false });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    // The picture for the README: the design line and the forms on one screen.
+    await screenshot(page, 'web-page-forms', { full_page: false });
+
+    await page.select('#language', 'hu');
+    assert.equal(await text_of(page, '#design'), 'nem veszteségmentes, függőségőrző, a legalacsonyabb normálforma 1NF');
+    assert.equal(
+      await text_of(page, '#schemas .violation'),
+      'Kurzus → Oktato: a(z) {Kurzus, Terem} kulcs valódi része, és Oktato nem elsődleges attribútum',
+    );
+    assert.equal(await lowest_form_of(page), '1NF');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('the form comes from every dependency that follows on a sub-schema, through names outside it too', async () => {
+    const page = await open_page(session);
+    // Nothing is written within {A, C}, yet A -> C follows through H: its key is {A}.
+    await type_text(page, 'A,C\nA,B\n\nA->H\nH->C\n');
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.deepEqual((await shown_forms(page))[0], { form: 'BCNF', badge: 'BCNF', keys: 'key: {A}' });
+    // Within {A, B, C} nothing is written either, yet A -> C makes it 1NF:
+    // A is a proper part of its key {A, B}.
+    await type_text(page, 'A,B,C\nA,H\nH,C\n\nA->H\nH->C\n');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lowest_form_of(page), '1NF');
+    assert.equal(await text_of(page, '#design'), 'Lossless, dependency-preserving, lowest normal form 1NF');
+    assert.deepEqual(await shown_forms(page), [
+      { form: '1NF', badge: '1NF', keys: 'key: {A, B}' },
+      { form: 'BCNF', badge: 'BCNF', keys: 'key: {A}' },
+      { form: 'BCNF', badge: 'BCNF', keys: 'key: {H}' },
+    ]);
+    assert.equal(
+      await text_of(page, '#schemas .violation'),
+      'A → C: a proper part of the key {A, B}, and C is not prime',
+    );
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('#design carries the lowest form exactly while the finished analysis is shown', async () => {
+    const page = await open_page(session);
+    const cases = [
+      { text: 'A,B\n\nA->B\n', form: 'BCNF', why: null },
+      { text: 'A,B,C\n\nA,B->C\nC->B\n', form: '3NF', why: 'C → B: not a superkey' },
+      { text: 'A,B,C\n\nA->B\nB->C\n', form: '2NF', why: 'B → C: not a superkey, and C is not prime' },
+      { text: 'A,B,C\n\nA->C\n', form: '1NF', why: 'A → C: a proper part of the key {A, B}, and C is not prime' },
+    ];
+    for (const c of cases) {
+      await type_text(page, c.text);
+      assert.equal(await lowest_form_of(page), undefined);
+      assert.equal(await verdict_of(page), 'preserving');
+      assert.equal(await lowest_form_of(page), c.form, c.text);
+      assert.deepEqual(
+        (await shown_forms(page)).map((shown) => shown.badge),
+        [c.form],
+      );
+      assert.deepEqual(await texts_of(page, '#schemas .violation'), c.why === null ? [] : [c.why], c.text);
+    }
+    // No sub-schema: nothing below BCNF, and no join.
+    await type_text(page, '');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lowest_form_of(page), 'BCNF');
+    assert.equal(await text_of(page, '#design'), 'No join to test, dependency-preserving, lowest normal form BCNF');
+    assert.equal(await text_of(page, '#keys-of-r'), '');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
 describe('large inputs', () => {
   test('above 20,000 dependencies the steps of derived ones come on request; the list comes a page at a time', async () => {
     const file = path.join(session.scratch, 'large.txt');
@@ -279,10 +391,35 @@ describe('large inputs', () => {
     assert.ok(['lossless', 'lossy'].includes(await lossless_of(page)));
     assert.equal(await page.$('#lossless-details table'), null);
     assert.match(await text_of(page, '#lossless-details'), /at most 16 sub-schemas and 16 attributes|too large to show/);
-    // The first 50 sub-schemas, then how many more there are.
-    const items = await page.$$eval('#schemas li', (nodes) => nodes.map((node) => node.textContent));
-    assert.equal(items.length, 51);
-    assert.equal(items[50], `… and ${(schema_count - 50).toLocaleString('en')} more`);
+    // The first 50 sub-schemas, each with its form, then how many more there
+    // are, then those below BCNF among them.
+    const items = await page.$$eval('#schemas > li', (nodes) =>
+      nodes.map((node) => ({ text: node.textContent, number: node.value, form: node.dataset.form ?? null })),
+    );
+    assert.deepEqual(
+      items.slice(0, 50).map((item) => item.number),
+      Array.from({ length: 50 }, (_, i) => i + 1),
+    );
+    assert.ok(items.slice(0, 50).every((item) => forms.includes(item.form)), JSON.stringify(items.slice(0, 50)));
+    assert.equal(items[50].text, `… and ${(schema_count - 50).toLocaleString('en')} more`);
+    // More than 200 sub-schemas: the number in each form, and every one below BCNF listed.
+    const form_counts = Object.fromEntries(
+      (await text_of(page, '#keys-of-r .form-counts'))
+        .split(', ')
+        .map((part) => part.split(': '))
+        .map(([form, n]) => [form, Number(n.replaceAll(',', ''))]),
+    );
+    assert.equal(
+      Object.values(form_counts).reduce((a, b) => a + b, 0),
+      schema_count,
+      JSON.stringify(form_counts),
+    );
+    const below = items.filter((item) => item.form !== null && item.form !== 'BCNF');
+    assert.equal(below.length, schema_count - form_counts.BCNF);
+    assert.ok(below.length > 0);
+    assert.equal(await page.$eval('#design', (node) => node.dataset.lowestForm), below.map((item) => item.form).sort().at(0));
+    const keys = await texts_of(page, '#keys-of-r .keys-of-r .key');
+    assert.ok(keys.length > 0 && keys.length <= 8, JSON.stringify(keys));
     const derived = 'li[data-status="derived"]';
     assert.match(await text_of(page, `#dependencies > ${derived} details > p`), /steps of derived dependencies are left out/);
     await screenshot(page, 'large-input', { full_page: false });
@@ -322,10 +459,7 @@ describe('files', () => {
       'A,árvíztűrő\nA,B\n\nárvíztűrő->A\nA->B\nárvíztűrő->B\n',
     );
     assert.match(await text_of(page, '#file-note'), /cp1250\.txt \(CP1250\)/);
-    assert.deepEqual(
-      await page.$$eval('#schemas li', (items) => items.map((item) => item.textContent)),
-      ['R1 = {A, árvíztűrő}', 'R2 = {A, B}'],
-    );
+    assert.deepEqual(await texts_of(page, '#schemas li .schema-head'), ['R1 = {A, árvíztűrő}', 'R2 = {A, B}']);
     assert.deepEqual(await shown_dependencies(page), [
       { text: 'árvíztűrő → A', status: 'local' },
       { text: 'A → B', status: 'local' },

@@ -59,6 +59,46 @@ function assert_same_lossless(summary, whole, file) {
   }
 }
 
+// The summary's keys, forms and design against the document's: the first
+// keys of each list, every sub-schema's form up to 200 of them, else those
+// below BCNF.
+function assert_same_forms(summary, whole, file) {
+  assert.deepEqual(summary.design, whole.design, file);
+  const keys = whole.keys;
+  assert.deepEqual(
+    summary.keys,
+    {
+      of_r: keys.of_r.slice(0, 8),
+      count: keys.of_r.length,
+      complete: keys.complete,
+      prime: keys.prime.slice(0, 32),
+      prime_count: keys.prime.length,
+      prime_complete: keys.prime_complete,
+    },
+    file,
+  );
+  const all = whole.forms.length <= 200;
+  const expected = whole.forms
+    .map((form, index) => ({
+      schema: index + 1,
+      names: whole.schemas[index],
+      form: form.form,
+      decided: form.decided,
+      keys: form.keys.slice(0, 8),
+      key_count: form.keys.length,
+      keys_complete: form.keys_complete,
+      violation: form.violation,
+    }))
+    .filter((entry) => all || entry.form !== 'BCNF')
+    .slice(0, 200);
+  assert.deepEqual(summary.forms.schemas, expected, file);
+  assert.equal(summary.forms.all, all, file);
+  for (const name of ['BCNF', '3NF', '2NF', '1NF']) {
+    assert.equal(summary.forms.counts[name], whole.forms.filter((form) => form.form === name).length, file);
+  }
+  assert.equal(summary.forms.undecided, whole.forms.filter((form) => !form.decided).length, file);
+}
+
 test('explained whole, the document is that of fdpreserve-explain --json', () => {
   for (const file of inputs()) {
     const run = spawnSync(native_explain, ['--json', file]);
@@ -73,17 +113,19 @@ test('explained whole, the document is that of fdpreserve-explain --json', () =>
     assert.equal(core.explanation_page(0, count), `${expected.slice(0, lossless_at)}}\n`, file);
     const whole = JSON.parse(expected);
     assert_same_lossless(summary, whole, file);
-    // The verdict stage: the same document without dependencies.
+    assert_same_forms(summary, whole, file);
+    // The verdict stage: the same document without dependencies, the
+    // lossless join and the forms.
+    const later = { repair_preserves: undefined, attributes: undefined, lossless: undefined };
+    Object.assign(later, { keys: undefined, forms: undefined, design: undefined });
     assert.deepEqual(
-      { ...verdict_only, repair_preserves: undefined, attributes: undefined, lossless: undefined },
+      { ...verdict_only, ...later },
       {
         ...whole,
         dependencies: [],
         first_lost: null,
         repair: [],
-        repair_preserves: undefined,
-        attributes: undefined,
-        lossless: undefined,
+        ...later,
       },
       file,
     );
