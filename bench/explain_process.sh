@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times fdpreserve-explain against fdpreserve on generated inputs and prints
-# two tables: the default report, with its lossless-join test and key, next
+# two tables: the default report, with its lossless-join test and key, the
+# keys and normal forms (the lowest form and how many stayed undecided), next
 # to fdpreserve's whole process (best of N runs each, with peak memory, at
 # 10^4 to 10^6 dependencies), and `--all --json` at growing sizes with
 # its output size, to show how it grows with input plus output.
@@ -94,8 +95,8 @@ fi
 
 echo "Default report against fdpreserve's whole process (best of $runs; memory in MiB):"
 echo
-echo "| family | deps | input MiB | join | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| family | deps | input MiB | join | lowest form | undecided forms | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for c in "${report_cases[@]}"; do
   read -r family deps attrs <<<"$c"
   path=$(input "$family" "$deps" "$attrs")
@@ -112,7 +113,9 @@ for c in "${report_cases[@]}"; do
     failed=1
   fi
   join=$(sed -n 's/^Lossless join: [^(]*(\(.*\))$/\1/p' "$scratch/out")
-  echo "| $family | $deps | $(mib "$bytes") | ${join:-?} | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") |"
+  lowest=$(sed -n 's/^Design: .*lowest normal form //p' "$scratch/out")
+  undecided=$(grep -c 'the next form not decided' "$scratch/out" || true)
+  echo "| $family | $deps | $(mib "$bytes") | ${join:-?} | ${lowest:-?} | $undecided | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") |"
 done
 
 echo
