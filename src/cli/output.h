@@ -3,9 +3,13 @@
 #ifndef FDPRESERVE_CLI_OUTPUT_H_
 #define FDPRESERVE_CLI_OUTPUT_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Output {
  public:
@@ -45,5 +49,15 @@ class Output {
   std::string buffer_;
   bool failed_ = false;
 };
+
+// `ids` as the report shows them, `shown` holding each attribute's text by
+// id: "A, B, C".
+inline void write_names(Output& out, const std::vector<std::string>& shown,
+                        std::span<const std::uint32_t> ids) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out << ", ";
+    out << std::string_view(shown[ids[i]]);
+  }
+}
 
 #endif  // FDPRESERVE_CLI_OUTPUT_H_

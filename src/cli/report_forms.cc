@@ -169,12 +169,7 @@ class FormsSection {
   }
 
  private:
-  void names(std::span<const AttributeId> ids) {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (i > 0) out_ << ", ";
-      out_ << std::string_view(names_[ids[i]]);
-    }
-  }
+  void names(std::span<const AttributeId> ids) { write_names(out_, names_, ids); }
 
   void key_list(const KeyList& keys) {
     for (std::size_t k = 0; k < keys.keys.size() && k < kShownKeys; ++k) {

@@ -144,12 +144,7 @@ class LosslessSection {
   }
 
  private:
-  void names(std::span<const AttributeId> ids) {
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      if (i > 0) out_ << ", ";
-      out_ << std::string_view(names_[ids[i]]);
-    }
-  }
+  void names(std::span<const AttributeId> ids) { write_names(out_, names_, ids); }
 
   void steps() {
     if (chase_.steps.empty()) {
