@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+constexpr std::uint64_t kShareOfR = 20;
+
+}  // namespace
+
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
                           std::size_t attribute_count, std::span<const AttributeId> known_key,
                           std::uint64_t budget) {
@@ -11,7 +17,9 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   std::vector<AttributeId> relation = schemas.ids;
   keep_distinct_sorted(relation);
   {
-    WorkBudget work{budget, 0};
+    // R is the largest set and its keys are the most numerous: the report
+    // shows the first few, so its search gets a part of the budget.
+    WorkBudget work{budget / kShareOfR, 0};
     result.keys_of_r = all_keys(relation, closure, work);
   }
   KeyList& keys = result.keys_of_r;

@@ -23,7 +23,8 @@ struct DesignForms {
   bool lowest_decided = true;
 };
 
-// `budget` is the work for each set of names: R, and each sub-schema.
+// `budget` is the work for each sub-schema; the keys of R get a twentieth
+// of it, as only the first of them are shown.
 // `known_key`, a key of R found otherwise, stands in the list of the keys of R
 // when the search finds none within its budget.
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
