@@ -139,7 +139,6 @@ class Tableau {
       for (AttributeId a : members[r]) {
         std::uint32_t c = column_of_[a];
         set_cell(r, c, c);
-        rows_with_cell_[c].push_back(r);
         members_[c].push_back(r);
         first_row_[c] = std::min(first_row_[c], r);
       }
@@ -191,6 +190,7 @@ class Tableau {
   void set_cell(std::uint32_t row, std::uint32_t column, std::uint32_t node) {
     cells_.insert((std::uint64_t{row} << 32) | column, node);
     columns_of_row_[row].push_back(column);
+    rows_with_cell_[column].push_back(row);
   }
 
   std::uint32_t cell(std::uint32_t row, std::uint32_t column) const {
@@ -320,7 +320,6 @@ class Tableau {
 
   // Puts `row`, which has no value in `column` yet, into class `root`.
   void join_class(std::uint32_t row, std::uint32_t column, std::uint32_t root, bool notify) {
-    rows_with_cell_[column].push_back(row);
     if (notify && mode_ == Mode::dependencies) column_changed(column);
     if (notify && mode_ == Mode::pairs) {
       for (std::uint32_t other : members_[root])
@@ -345,8 +344,6 @@ class Tableau {
       distinguished_.push_back(0);
       set_cell(r, column, node);
       set_cell(s, column, node);
-      rows_with_cell_[column].push_back(r);
-      rows_with_cell_[column].push_back(s);
       if (notify && mode_ == Mode::dependencies) column_changed(column);
       if (notify && mode_ == Mode::pairs) enqueue(r, s);
       return true;
@@ -496,8 +493,8 @@ class Tableau {
   std::vector<std::uint32_t> distinguished_count_;  // per row
   std::optional<std::uint32_t> whole_row_;
 
-  // Pairs of rows to compare, as (smaller << 32) | larger, each queued once
-  // at a time.
+  // What is left to do, each queued once at a time: pairs of rows to
+  // compare, as (smaller << 32) | larger, or dependencies to apply.
   std::vector<std::uint64_t> queue_;
   std::size_t next_ = 0;
   std::unordered_set<std::uint64_t> pending_;

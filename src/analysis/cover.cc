@@ -47,8 +47,7 @@ class ImpliedOrAdded {
     // The closure ran to its end: what it lacks is what is new.
     trimmed_.clear();
     for (AttributeId a : rhs) {
-      if (!closure_.holds(a) && std::find(lhs.begin(), lhs.end(), a) == lhs.end())
-        trimmed_.push_back(a);
+      if (!closure_.holds(a)) trimmed_.push_back(a);
     }
     index_.add(lhs, trimmed_);
     return true;

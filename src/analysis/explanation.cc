@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <span>
+#include <utility>
 
 #include "analysis/cover.h"
 #include "analysis/dependency_forms.h"
@@ -116,25 +117,24 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps)
 }
 
 struct DerivationTracer::State {
-  State(const InternedInput& input, DependencyIndex all)
+  State(const InternedInput& input, const DependencyIndex& closures_under)
       : schemas(input.schemas, input.attribute_count()),
-        closures_under(std::move(all)),
         tracer(schemas, closures_under, input.attribute_count()) {}
   SchemaIndex schemas;
-  DependencyIndex closures_under;
   StepTracer tracer;
   std::vector<AttributeId> lhs;
   std::vector<AttributeId> rhs;
 };
 
-DerivationTracer::DerivationTracer(const InternedInput& input) : input_(input) {}
+DerivationTracer::DerivationTracer(const InternedInput& input, DependencyIndex closures_under)
+    : input_(input), closures_under_(std::move(closures_under)) {}
 
 DerivationTracer::~DerivationTracer() = default;
 
 const Derivation& DerivationTracer::derive(std::size_t d) {
   if (!state_) {
     // Built on the first call: a report may show no derived dependency.
-    state_ = std::make_unique<State>(input_, implying_subset(input_));
+    state_ = std::make_unique<State>(input_, closures_under_);
   }
   State& s = *state_;
   s.lhs.assign(input_.lhs[d].begin(), input_.lhs[d].end());

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/closure_engine.h"
 #include "model/interned.h"
 
 enum class DependencyStatus : std::uint8_t {
@@ -81,7 +82,9 @@ Explanation explain_preservation(const InternedInput& input, bool derived_steps 
 // dependencies have about a gigabyte of steps.
 class DerivationTracer {
  public:
-  explicit DerivationTracer(const InternedInput& input);
+  // `closures_under` must imply every dependency of `input`
+  // (implying_subset in cover.h gives such a set, with cheap closures).
+  DerivationTracer(const InternedInput& input, DependencyIndex closures_under);
   ~DerivationTracer();
   DerivationTracer(const DerivationTracer&) = delete;
   DerivationTracer& operator=(const DerivationTracer&) = delete;
@@ -93,6 +96,7 @@ class DerivationTracer {
  private:
   struct State;
   const InternedInput& input_;
+  DependencyIndex closures_under_;
   std::unique_ptr<State> state_;
   Derivation derivation_;
 };
