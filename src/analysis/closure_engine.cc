@@ -56,7 +56,10 @@ void ClosureComputer::start() {
     scanned_.resize(dependencies_seen_, 0);
     scanned_stamp_.resize(dependencies_seen_, 0);
   }
-  ready_.assign(index_.always_ready().begin(), index_.always_ready().end());
+  ready_.clear();
+  for (std::uint32_t d : index_.always_ready()) {
+    if (d >= left_out_.size() || left_out_[d] == 0) ready_.push_back(d);
+  }
   next_ready_ = 0;
 }
 
@@ -81,7 +84,7 @@ void ClosureComputer::look_at(std::uint32_t d) {
   scanned_stamp_[d] = stamp_;
   scanned_[d] = position;
   if (position == side.size()) {
-    ready_.push_back(d);
+    if (d >= left_out_.size() || left_out_[d] == 0) ready_.push_back(d);
     return;
   }
   AttributeId missing = side[position];

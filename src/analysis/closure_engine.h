@@ -82,6 +82,11 @@ class ClosureComputer {
 
   const DependencyIndex& index() const { return index_; }
 
+  // Dependencies never to fire from the next closure on: one flag per
+  // dependency, nonzero for those left out; the caller owns the flags and may
+  // change them between closures. An empty span leaves none out.
+  void leave_out(std::span<const char> flags) { left_out_ = flags; }
+
   // Whether `a` is in the closure (so far, if it is unfinished).
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }
 
@@ -101,6 +106,7 @@ class ClosureComputer {
   std::vector<std::uint32_t> scanned_stamp_;
   std::vector<std::uint32_t> ready_;
   std::size_t next_ready_ = 0;
+  std::span<const char> left_out_;
 };
 
 template <class OnFire, class OnReach>

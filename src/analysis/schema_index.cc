@@ -24,3 +24,31 @@ std::optional<std::uint32_t> SchemaIndex::first_holding_all(std::span<const Attr
   }
   return std::nullopt;
 }
+
+IdLists without_contained(const IdLists& schemas, std::size_t attribute_count) {
+  const IdLists holding = lists_holding(schemas, attribute_count);
+  IdLists kept;
+  for (std::size_t s = 0; s < schemas.size(); ++s) {
+    std::span<const AttributeId> inner = schemas[s];
+    bool contained = false;
+    if (!inner.empty()) {
+      for (AttributeId t : holding[inner.front()]) {
+        std::span<const AttributeId> outer = schemas[t];
+        if (t == s || outer.size() < inner.size() || (outer.size() == inner.size() && t > s)) {
+          continue;
+        }
+        if (std::includes(outer.begin(), outer.end(), inner.begin(), inner.end())) {
+          contained = true;
+          break;
+        }
+      }
+    } else {
+      // The empty set is in any other sub-schema; of several empty ones the
+      // first stays when there is nothing else.
+      for (std::size_t t = 0; t < schemas.size() && !contained; ++t)
+        contained = t != s && (!schemas[t].empty() || t < s);
+    }
+    if (!contained) kept.add_list(inner);
+  }
+  return kept;
+}

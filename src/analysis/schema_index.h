@@ -21,4 +21,9 @@ struct SchemaIndex {
                                                  std::span<const AttributeId> y) const;
 };
 
+// The sub-schemas of `schemas` (each sorted, each id once) that no other one
+// holds, in order; of equal ones only the first. Leaving them out keeps a
+// join lossless and every dependency preserved.
+IdLists without_contained(const IdLists& schemas, std::size_t attribute_count);
+
 #endif  // FDPRESERVE_ANALYSIS_SCHEMA_INDEX_H_

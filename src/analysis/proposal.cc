@@ -1,0 +1,31 @@
+#include "analysis/proposal.h"
+
+#include "analysis/bcnf_decomposition.h"
+#include "analysis/closure_engine.h"
+#include "analysis/cover.h"
+#include "analysis/key.h"
+#include "analysis/synthesis.h"
+
+Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget) {
+  Proposal proposal;
+  proposal.goal = goal;
+  proposal.relation = input.schemas.ids;
+  keep_distinct_sorted(proposal.relation);
+  WorkBudget projection_budget{budget};
+  proposal.cover = minimal_cover(input, proposal.relation, projection_budget);
+  if (proposal.relation.empty()) return proposal;
+
+  const std::size_t n = input.attribute_count();
+  const DependencyIndex index = implying_subset(input);
+  ClosureComputer closure(index, n);
+  if (goal == NormalForm::boyce_codd) {
+    proposal.schemas =
+        decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget);
+  } else {
+    Synthesis synthesis = synthesize_third_normal_form(
+        proposal.cover.dependencies, proposal.relation, closure, brought_in(index, n));
+    proposal.schemas = std::move(synthesis.schemas);
+    proposal.key_added = synthesis.key_added;
+  }
+  return proposal;
+}
