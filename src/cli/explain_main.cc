@@ -2,10 +2,12 @@
 //
 // Reads INPUT as fdpreserve does and explains its verdict on standard output:
 // which dependencies are lost, why, and which sub-schemas to add; then whether
-// the join is lossless.
+// the join is lossless, and the keys and normal forms. With --propose, writes
+// a 3NF or BCNF design instead, with the same tests run on it.
 //
-// Exit codes: 0 preserving, 1 not preserving, 2 a usage error or an input
-// that cannot be read, 3 standard output cannot be written, 4 out of memory.
+// Exit codes: 0 preserving, 1 not preserving (with --propose: the proposal),
+// 2 a usage error or an input that cannot be read, 3 standard output cannot
+// be written, 4 out of memory.
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -19,8 +21,11 @@
 #include <system_error>
 
 #include "analysis/analysis.h"
+#include "analysis/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
+#include "cli/proposal_output.h"
+#include "cli/report_forms.h"
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
 
@@ -43,6 +48,10 @@ constexpr std::string_view kHelpEnglish =
     "  --budget N            work for the normal form of each sub-schema, and a twentieth\n"
     "                        of it for the keys of all the attributes (default 20000000);\n"
     "                        an answer the budget cuts short is marked as not decided\n"
+    "  --propose 3nf|bcnf    write a design instead: a 3NF synthesis (lossless, preserving)\n"
+    "                        or a BCNF decomposition (lossless, may lose dependencies),\n"
+    "                        as an input file with INPUT's dependencies; its checks go\n"
+    "                        to standard error, or with --json all into one document\n"
     "  --lang en|hu          the language of the report (default: from LC_ALL,\n"
     "                        LC_MESSAGES or LANG; Hungarian when it begins with \"hu\")\n"
     "  --encoding utf-8|cp1250\n"
@@ -51,8 +60,8 @@ constexpr std::string_view kHelpEnglish =
     "  --help                show this help\n"
     "  --version             show the version\n"
     "\n"
-    "Exit status: 0 preserving, 1 not preserving, 2 usage error or unreadable input,\n"
-    "3 output cannot be written, 4 out of memory.\n";
+    "Exit status: 0 preserving, 1 not preserving (with --propose: the proposal), 2 usage\n"
+    "error or unreadable input, 3 output cannot be written, 4 out of memory.\n";
 
 constexpr std::string_view kHelpHungarian =
     "Használat: fdpreserve-explain [kapcsolók] BEMENET\n"
@@ -65,6 +74,11 @@ constexpr std::string_view kHelpHungarian =
     "  --budget N            munkakeret az egyes részsémák normálformájához, és ennek\n"
     "                        huszada az összes attribútum kulcsaihoz (alapból 20000000);\n"
     "                        amit a keret elvág, az nem eldöntöttként jelenik meg\n"
+    "  --propose 3nf|bcnf    felbontást javasol helyette: 3NF szintézist (veszteségmentes,\n"
+    "                        függőségőrző) vagy BCNF felbontást (veszteségmentes, függőség\n"
+    "                        veszhet el), bemeneti fájlként a BEMENET függőségeivel; az\n"
+    "                        ellenőrzések a standard hibakimenetre kerülnek, --json-nal\n"
+    "                        mind egy dokumentumba\n"
     "  --lang en|hu          a jelentés nyelve (alapból az LC_ALL, LC_MESSAGES vagy LANG\n"
     "                        szerint; magyar, ha \"hu\"-val kezdődik)\n"
     "  --encoding utf-8|cp1250\n"
@@ -73,8 +87,15 @@ constexpr std::string_view kHelpHungarian =
     "  --help                ezt a súgót mutatja\n"
     "  --version             a verziót mutatja\n"
     "\n"
-    "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző, 2 hibás hívás vagy olvashatatlan\n"
-    "bemenet, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
+    "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző (--propose-zal: a javaslat), 2 hibás\n"
+    "hívás vagy olvashatatlan bemenet, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
+
+constexpr std::string_view kCoverCutEnglish =
+    "The dependencies through attributes outside the sub-schemas were too many to follow\n"
+    "within the work budget: the cover may miss some dependencies (see --budget).\n";
+constexpr std::string_view kCoverCutHungarian =
+    "A részsémákon kívüli attribútumokon átmenő függőségek túl sokan voltak a munkakerethez:\n"
+    "a fedésből hiányozhatnak függőségek (lásd --budget).\n";
 
 struct Options {
   std::optional<Language> language;
@@ -82,6 +103,7 @@ struct Options {
   bool all = false;
   bool json = false;
   std::uint64_t budget = kDefaultWorkBudget;
+  std::optional<NormalForm> propose;  // third or boyce_codd
   bool help = false;
   bool version = false;
   std::optional<std::string> input;
@@ -141,6 +163,17 @@ std::optional<Options> parse_options(int argc, char** argv) {
         options.encoding = NameEncoding::cp1250;
       } else {
         complain("--encoding takes utf-8 or cp1250, not '" + std::string(*v) + "'");
+        return std::nullopt;
+      }
+    } else if (name == "--propose") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "3nf" || *v == "3NF") {
+        options.propose = NormalForm::third;
+      } else if (*v == "bcnf" || *v == "BCNF") {
+        options.propose = NormalForm::boyce_codd;
+      } else {
+        complain("--propose takes 3nf or bcnf, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
     } else if (name == "--budget") {
@@ -209,6 +242,38 @@ class ConsoleCodePage {
 };
 #endif
 
+// Writes the proposal (see cli/proposal_output.h); the checks' summary goes
+// to standard error unless the JSON document holds them.
+int propose(const Options& options, const std::string& text, NameEncoding encoding,
+            Language language) {
+  InternedInput input = parse_input(text, /*note_lines=*/true);
+  const Proposal proposal = propose_design(input, *options.propose, options.budget);
+  if (!options.json && proposal.schemas.size() == 0) {
+    complain("the sub-schemas name no attribute: there is nothing to propose");
+    return 2;
+  }
+  input.schemas = proposal.schemas;
+  const Analysis analysis = analyse_decomposition(input, DerivedSteps::none, options.budget);
+  bool written = false;
+  if (options.json) {
+    written = write_proposal_json(stdout, input, proposal, analysis, encoding);
+  } else {
+    std::string proposed = proposal_text(input, proposal.schemas, dependency_section(text, input));
+    written = std::fwrite(proposed.data(), 1, proposed.size(), stdout) == proposed.size() &&
+              std::fflush(stdout) == 0;
+    Output summary(stderr);
+    if (!proposal.cover.complete) {
+      summary << (language == Language::hu ? kCoverCutHungarian : kCoverCutEnglish);
+    }
+    write_design_line(summary, analysis, language);
+  }
+  if (!written) {
+    complain(std::string("cannot write the output: ") + std::strerror(errno));
+    return 3;
+  }
+  return analysis.preservation.preserving ? 0 : 1;
+}
+
 int run(const Options& options) {
   Language language = options.language.value_or(default_language());
   if (options.help) {
@@ -227,6 +292,7 @@ int run(const Options& options) {
   }
   text_from_file_bytes(text);
   NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
+  if (options.propose) return propose(options, text, encoding, language);
   const InternedInput input = parse_input(text, /*note_lines=*/true);
   text = std::string();  // the names live on in `input`
   // Derived dependencies are shown with their steps only with --json or

@@ -109,6 +109,17 @@ constexpr Texts kHungarian = {
     " vagy magasabb (nem dőlt el)",
 };
 
+void design_line(Output& out, const Analysis& analysis, const Texts& texts) {
+  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
+  out << texts.design
+      << (!lossless   ? texts.no_join
+          : *lossless ? texts.lossless
+                      : texts.lossy)
+      << ", " << (analysis.preservation.preserving ? texts.preserving : texts.not_preserving)
+      << ", " << texts.lowest << form_name(analysis.forms.lowest)
+      << (analysis.forms.lowest_decided ? "" : texts.lowest_open) << '\n';
+}
+
 class FormsSection {
  public:
   FormsSection(Output& out, const InternedInput& input, const Analysis& analysis,
@@ -214,16 +225,7 @@ class FormsSection {
     out_ << '\n';
   }
 
-  void design() {
-    const std::optional<bool>& lossless = analysis_.lossless.chase.lossless;
-    out_ << texts_.design
-         << (!lossless   ? texts_.no_join
-             : *lossless ? texts_.lossless
-                         : texts_.lossy)
-         << ", " << (analysis_.preservation.preserving ? texts_.preserving : texts_.not_preserving)
-         << ", " << texts_.lowest << form_name(forms_.lowest)
-         << (forms_.lowest_decided ? "" : texts_.lowest_open) << '\n';
-  }
+  void design() { design_line(out_, analysis_, texts_); }
 
   Output& out_;
   const InternedInput& input_;
@@ -234,6 +236,10 @@ class FormsSection {
 };
 
 }  // namespace
+
+void write_design_line(Output& out, const Analysis& analysis, Language language) {
+  design_line(out, analysis, language == Language::hu ? kHungarian : kEnglish);
+}
 
 void write_forms_report(Output& out, const InternedInput& input, const Analysis& analysis,
                         const std::vector<std::string>& names, Language language) {

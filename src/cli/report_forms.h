@@ -16,4 +16,8 @@
 void write_forms_report(Output& out, const InternedInput& input, const Analysis& analysis,
                         const std::vector<std::string>& names, Language language);
 
+// The design's line alone: "Design: lossless, dependency-preserving, lowest
+// normal form 3NF".
+void write_design_line(Output& out, const Analysis& analysis, Language language);
+
 #endif  // FDPRESERVE_CLI_REPORT_FORMS_H_

@@ -1,0 +1,93 @@
+#include "cli/proposal_output.h"
+
+#include "cli/json_forms.h"
+#include "cli/json_lossless.h"
+#include "cli/json_writer.h"
+
+namespace {
+
+// The offset in `text` where the 1-based line `number` begins.
+std::size_t line_start(std::string_view text, std::size_t number) {
+  std::size_t offset = 0;
+  for (std::size_t line = 1; line < number; ++line) {
+    std::size_t newline = text.find('\n', offset);
+    if (newline == std::string_view::npos) return text.size();
+    offset = newline + 1;
+  }
+  return offset;
+}
+
+}  // namespace
+
+std::string_view dependency_section(std::string_view text, const InternedInput& input) {
+  if (input.dependency_lines.empty()) return {};
+  std::size_t begin = line_start(text, input.dependency_lines.front());
+  std::size_t last = begin + line_start(text.substr(begin), input.dependency_lines.back() -
+                                                                input.dependency_lines.front() + 1);
+  std::size_t end = text.find('\n', last);
+  if (end == std::string_view::npos) end = text.size();
+  return text.substr(begin, end - begin);
+}
+
+std::string proposal_text(const InternedInput& input, const IdLists& schemas,
+                          std::string_view dependency_lines) {
+  std::string text;
+  for (std::size_t s = 0; s < schemas.size(); ++s) {
+    std::string_view last;
+    for (std::size_t i = 0; i < schemas[s].size(); ++i) {
+      if (i > 0) text += ',';
+      last = input.name(schemas[s][i]);
+      text += last;
+    }
+    if (last.empty() || last.back() == '\r') text += ',';
+    text += '\n';
+  }
+  text += '\n';
+  if (!dependency_lines.empty()) {
+    text += dependency_lines;
+    text += '\n';
+  }
+  return text;
+}
+
+bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Proposal& proposal,
+                         const Analysis& analysis, NameEncoding encoding) {
+  JsonWriter json(out, proposed, encoding);
+  Output& o = json.out();
+  o << "{\"proposal\": " << (proposal.goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"")
+    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
+    << ",\n \"cover\": [";
+  const DependencyLists& cover = proposal.cover.dependencies;
+  for (std::size_t d = 0; d < cover.size(); ++d) {
+    o << (d > 0 ? ",\n  " : "\n  ") << "{\"lhs\": ";
+    json.names(cover.lhs[d]);
+    o << ", \"rhs\": ";
+    json.names(cover.rhs[d]);
+    o << '}';
+  }
+  o << "],\n \"cover_complete\": " << (proposal.cover.complete ? "true" : "false")
+    << ",\n \"schemas\": ";
+  json.name_lists(proposal.schemas);
+  o << ",\n \"key_added\": " << (proposal.key_added ? "true" : "false") << ",\n \"lost\": [";
+  bool first = true;
+  for (std::size_t d = 0; d < analysis.preservation.dependencies.size(); ++d) {
+    if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
+    o << (first ? "\n  " : ",\n  ") << "{\"line\": ";
+    first = false;
+    if (d < proposed.dependency_lines.size()) {
+      o << proposed.dependency_lines[d];
+    } else {
+      o << "null";
+    }
+    o << ", \"lhs\": ";
+    json.names(proposed.lhs[d]);
+    o << ", \"rhs\": ";
+    json.names(proposed.rhs[d]);
+    o << '}';
+  }
+  o << ']';
+  write_lossless_json(json, analysis.lossless);
+  write_forms_json(json, analysis);
+  o << "}\n";
+  return o.flush();
+}
