@@ -25,8 +25,8 @@
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
 #include "cli/proposal_output.h"
-#include "cli/report_forms.h"
 #include "cli/reader.h"
+#include "cli/report_forms.h"
 #include "cli/text_encoding.h"
 
 #ifdef _WIN32
