@@ -97,6 +97,22 @@ class Splitter {
     return lhs;
   }
 
+  // A name b that the rest of the piece reaches gives S \ {b} -> b; reduced,
+  // its left side breaks BCNF unless it is a superkey. With no such name the
+  // piece is in BCNF (`proven`): a dependency X -> A that broke it would have
+  // S \ {A}, which holds X, reach A.
+  std::optional<Split> split_on_a_name_the_rest_reach(bool& proven) {
+    proven = true;
+    for (AttributeId b : piece_) {
+      std::vector<AttributeId> rest = without(piece_, b);
+      if (!reaches(rest, b)) continue;
+      proven = false;
+      std::vector<AttributeId> lhs = reduced(std::move(rest), b);
+      if (closure_within(lhs).size() < piece_.size()) return split_on(lhs);
+    }
+    return std::nullopt;
+  }
+
   // The polynomial search of the header; none when the piece is in BCNF.
   std::optional<Split> split_without_search() {
     bool some_pair = false;
@@ -156,24 +172,25 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
     }
     splitter.focus(piece.names);
     std::optional<Split> split;
+    // A left side of the cover within the piece that reaches more of it, but
+    // not all of it, breaks BCNF. The split on it leaves it a superkey of the
+    // first part and reaching nothing more of the second.
     std::size_t position = piece.cover_from;
     std::span<const AttributeId> checked_lhs;
     for (; position < cover.size() && !split; ++position) {
       std::span<const AttributeId> lhs = cover.lhs[position];
-      AttributeId rhs = cover.rhs[position][0];
-      if (!splitter.in_piece(rhs)) continue;
-      if (!std::all_of(lhs.begin(), lhs.end(),
-                       [&](AttributeId a) { return splitter.in_piece(a); })) {
-        continue;
-      }
-      if (std::ranges::equal(lhs, checked_lhs)) continue;  // a superkey of the piece
+      if (std::ranges::equal(lhs, checked_lhs)) continue;  // settled with the member before
+      auto in_piece = [&](AttributeId a) { return splitter.in_piece(a); };
+      if (!std::all_of(lhs.begin(), lhs.end(), in_piece)) continue;
       checked_lhs = lhs;
       std::vector<AttributeId> reached = splitter.closure_within(lhs);
-      if (reached.size() < piece.names.size()) split = splitter.split_on(lhs);
+      if (reached.size() > lhs.size() && reached.size() < piece.names.size()) {
+        split = splitter.split_on(lhs);
+      }
     }
-    // The member split on breaks BCNF in neither part: its left side
-    // reaches all of the first, and its right side is not in the second.
-    if (!split) {
+    bool proven_bcnf = false;
+    if (!split) split = splitter.split_on_a_name_the_rest_reach(proven_bcnf);
+    if (!split && !proven_bcnf) {
       WorkBudget work{budget};
       FormVerdict verdict = normal_form(piece.names, closure, work);
       if (verdict.violation) {

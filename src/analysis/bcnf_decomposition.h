@@ -6,13 +6,18 @@
 // out at the end.
 //
 // Breaking dependencies are looked for in this order, each search only when
-// the ones before found none: the members of the cover of R that lie within S;
-// the normal-form search (normal_forms.h) under its budget; and, when that
-// budget runs out, a search of polynomial work: when no pair A, B of S has A
-// in cl(S \ {A, B}), S is in BCNF; a pair whose set reaches A but not B gives
-// a breaking dependency; otherwise names are taken out of a copy Y of S while
-// such a pair remains, which leaves Y in BCNF with Y \ {A} -> A, and S splits
-// into Y and S \ {A}, lossless too.
+// the ones before found none, all but the third of polynomial work:
+// - a left side of the cover of R within S whose closure holds more of S but
+//   not all of it;
+// - a name b of S that the rest of S reaches: S \ {b} -> b, its left side
+//   reduced to a minimal one, breaks BCNF unless that is a superkey; with no
+//   such name S is in BCNF;
+// - the normal-form search (normal_forms.h) under its budget;
+// - when that budget runs out: when no pair A, B of S has A in
+//   cl(S \ {A, B}), S is in BCNF; a pair whose set reaches A but not B gives
+//   a breaking dependency; otherwise names are taken out of a copy Y of S
+//   while such a pair remains, which leaves Y in BCNF with Y \ {A} -> A, and
+//   S splits into Y and S \ {A}, lossless too.
 #ifndef FDPRESERVE_ANALYSIS_BCNF_DECOMPOSITION_H_
 #define FDPRESERVE_ANALYSIS_BCNF_DECOMPOSITION_H_
 

@@ -215,6 +215,7 @@ class Tableau {
   void chase_by_dependencies(const DependencyIndex& index) {
     index_ = &index;
     used_by_.resize(columns_);
+    notified_at_.assign(columns_, 0);
     queued_.assign(index.size(), 0);
     for (std::uint32_t d : index.always_ready())
       queue_dependency(d);
@@ -226,6 +227,7 @@ class Tableau {
     while (!whole_row_ && next_ < queue_.size()) {
       auto d = static_cast<std::uint32_t>(queue_[next_++]);
       queued_[d] = 0;
+      ++applied_;
       if (next_ == queue_.size()) {
         queue_.clear();
         next_ = 0;
@@ -240,7 +242,11 @@ class Tableau {
     queue_.push_back(d);
   }
 
+  // A column that changes again before any dependency has been taken off
+  // the queue has all its dependencies queued still.
   void column_changed(std::uint32_t column) {
+    if (notified_at_[column] == applied_) return;
+    notified_at_[column] = applied_;
     for (std::uint32_t d : used_by_[column])
       queue_dependency(d);
   }
@@ -476,6 +482,8 @@ class Tableau {
   const DependencyIndex* index_ = nullptr;
   std::vector<std::vector<std::uint32_t>> used_by_;  // per column: left sides naming it
   std::vector<char> queued_;                         // per dependency
+  std::uint64_t applied_ = 1;                        // dependencies taken off the queue, plus 1
+  std::vector<std::uint64_t> notified_at_;           // per column: applied_ when it last changed
   std::vector<std::uint32_t> targets_;
   std::vector<std::uint32_t> candidates_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> first_of_group_;
