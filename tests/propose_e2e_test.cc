@@ -173,10 +173,14 @@ TEST_F(ProposeEndToEnd, TextJsonAndErrors) {
             "A,B\nC,D,E\nF,G\nG,H\nI,K\nA,C,D,F,I,J\n\n"
             "A -> B\nC, D -> E\nE -> D\nF -> G\nG -> H\nI -> K\n");
   EXPECT_EQ(without_cr(run.err),
+            "3NF synthesis: 6 sub-schemas from a minimal cover of 6 dependencies, one of them a "
+            "key of all the attributes\nLost dependencies: 0 / 6\n"
             "Design: lossless, dependency-preserving, lowest normal form 3NF\n");
   ToolRun hungarian = explain({"--propose", "bcnf", "--lang", "hu", example});
   EXPECT_EQ(hungarian.exit_code, 1);
   EXPECT_EQ(without_cr(hungarian.err),
+            "BCNF felbontás: 7 részséma egy 6 függőségből álló minimális fedésből\n"
+            "Elveszett függőségek: 1 / 6\n"
             "A felbontás: veszteségmentes, nem függőségőrző, a legalacsonyabb normálforma BCNF\n");
 
   const json bcnf = json::parse(explain({"--propose", "bcnf", "--json", example}).out);

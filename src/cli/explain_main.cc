@@ -242,6 +242,34 @@ class ConsoleCodePage {
 };
 #endif
 
+// What the proposal is made of and how its checks came out, on standard
+// error: standard output holds the proposal alone.
+void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, Language language) {
+  const bool hu = language == Language::hu;
+  const bool bcnf = proposal.goal == NormalForm::boyce_codd;
+  std::size_t lost = 0;
+  for (const DependencyExplanation& e : analysis.preservation.dependencies)
+    lost += e.status == DependencyStatus::lost ? 1 : 0;
+  Output out(stderr);
+  if (hu) {
+    out << (bcnf ? "BCNF felbontás: " : "3NF szintézis: ") << proposal.schemas.size()
+        << " részséma egy " << proposal.cover.dependencies.size()
+        << " függőségből álló minimális fedésből"
+        << (proposal.key_added ? ", köztük az összes attribútum egy kulcsa" : "") << '\n'
+        << "Elveszett függőségek: " << lost << " / " << analysis.preservation.dependencies.size()
+        << '\n';
+  } else {
+    out << (bcnf ? "BCNF decomposition: " : "3NF synthesis: ") << proposal.schemas.size()
+        << " sub-schemas from a minimal cover of " << proposal.cover.dependencies.size()
+        << " dependencies"
+        << (proposal.key_added ? ", one of them a key of all the attributes" : "") << '\n'
+        << "Lost dependencies: " << lost << " / " << analysis.preservation.dependencies.size()
+        << '\n';
+  }
+  if (!proposal.cover.complete) out << (hu ? kCoverCutHungarian : kCoverCutEnglish);
+  write_design_line(out, analysis, language);
+}
+
 // Writes the proposal (see cli/proposal_output.h); the checks' summary goes
 // to standard error unless the JSON document holds them.
 int propose(const Options& options, const std::string& text, NameEncoding encoding,
@@ -261,11 +289,7 @@ int propose(const Options& options, const std::string& text, NameEncoding encodi
     std::string proposed = proposal_text(input, proposal.schemas, dependency_section(text, input));
     written = std::fwrite(proposed.data(), 1, proposed.size(), stdout) == proposed.size() &&
               std::fflush(stdout) == 0;
-    Output summary(stderr);
-    if (!proposal.cover.complete) {
-      summary << (language == Language::hu ? kCoverCutHungarian : kCoverCutEnglish);
-    }
-    write_design_line(summary, analysis, language);
+    write_proposal_summary(proposal, analysis, language);
   }
   if (!written) {
     complain(std::string("cannot write the output: ") + std::strerror(errno));
