@@ -2,7 +2,8 @@
 # Writes fdpreserve-explain's reports on the shipped examples into README.md,
 # between the marker lines
 #   <!-- report: ARGS -->  and  <!-- end of report -->
-# where ARGS are the program's arguments (relative to the repository root).
+# where ARGS are the program's arguments (relative to the repository root);
+# standard error follows standard output, as a terminal shows them.
 # With --check, changes nothing and fails when the README differs from what
 # the program writes now.
 #
@@ -28,7 +29,7 @@ while IFS= read -r line || [[ -n $line ]]; do
   if [[ $line =~ ^\<!--\ report:\ (.*)\ --\>$ ]]; then
     printf '%s\n' "$line" '```'
     read -r -a args <<<"${BASH_REMATCH[1]}"
-    (cd "$root" && LC_ALL=C "$explain" "${args[@]}") || true
+    (cd "$root" && LC_ALL=C "$explain" "${args[@]}" 2>&1) || true
     printf '%s\n' '```'
     skipping=1
     continue
