@@ -1,5 +1,7 @@
 #include "analysis/lossless_explanation.h"
 
+#include <algorithm>
+
 #include "analysis/key.h"
 #include "analysis/preservation.h"
 
@@ -30,7 +32,16 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   // Only the verdicts are wanted from here on.
   const ChaseLimits verdict_only{0, 0};
   std::optional<bool> lossless = result.chase.lossless;
-  if (!preservation.repair.empty())
+  // Sub-schemas within R only add rows to a tableau whose chase already
+  // makes a row whole: it still does.
+  const bool repair_within_r =
+      std::all_of(preservation.repair.begin(), preservation.repair.end(), [&](const auto& schema) {
+        return std::all_of(schema.begin(), schema.end(), [&](AttributeId a) {
+          return std::binary_search(result.chase.attributes.begin(), result.chase.attributes.end(),
+                                    a);
+        });
+      });
+  if (!preservation.repair.empty() && !(lossless == true && repair_within_r))
     lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
   if (lossless == false) {
     // A decomposition that preserves the dependencies and has a sub-schema

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "analysis/closure_engine.h"
@@ -18,23 +19,11 @@ struct Single {
   auto operator<=>(const Single&) const = default;
 };
 
-// The dependencies on `relation`: the input's own when they name nothing
-// outside it, else their projection.
-Projection dependencies_on(const InternedInput& input, std::span<const AttributeId> relation,
-                           WorkBudget& budget) {
-  std::vector<char> in_relation(input.attribute_count(), 0);
-  for (AttributeId a : relation)
-    in_relation[a] = 1;
-  Projection projection;
-  projection.dependencies = nontrivial(input.lhs, input.rhs);
-  const IdLists& lhs = projection.dependencies.lhs;
-  const IdLists& rhs = projection.dependencies.rhs;
+// Whether any dependency names a name outside `relation`.
+bool names_outside(const DependencyLists& dependencies, std::span<const char> in_relation) {
   auto outside = [&](AttributeId a) { return in_relation[a] == 0; };
-  if (std::any_of(lhs.ids.begin(), lhs.ids.end(), outside) ||
-      std::any_of(rhs.ids.begin(), rhs.ids.end(), outside)) {
-    projection = project_dependencies(projection.dependencies, in_relation, budget);
-  }
-  return projection;
+  return std::any_of(dependencies.lhs.ids.begin(), dependencies.lhs.ids.end(), outside) ||
+         std::any_of(dependencies.rhs.ids.begin(), dependencies.rhs.ids.end(), outside);
 }
 
 // Whether the closure of `start` reaches `target`; it stops when it does.
@@ -76,14 +65,25 @@ void reduce_left_side(ClosureComputer& closure, std::span<const AttributeId> lhs
 }  // namespace
 
 MinimalCover minimal_cover(const InternedInput& input, std::span<const AttributeId> relation,
-                           WorkBudget& budget) {
+                           const DependencyIndex& implying_input, WorkBudget& budget) {
   const std::size_t n = input.attribute_count();
-  Projection on_relation = dependencies_on(input, relation, budget);
-  std::vector<std::uint32_t> every(on_relation.dependencies.size());
-  std::iota(every.begin(), every.end(), 0);
-  // An equivalent, far smaller set to reduce and to close under.
-  const DependencyIndex implying =
-      implying_subset(group_by_lhs(on_relation.dependencies, every), n);
+  std::vector<char> in_relation(n, 0);
+  for (AttributeId a : relation)
+    in_relation[a] = 1;
+  // The dependencies on R: the input's own when they name nothing outside
+  // it, else their projection. Either way an equivalent, far smaller set to
+  // reduce and to close under.
+  MinimalCover cover;
+  std::optional<DependencyIndex> projected;
+  const DependencyLists all = nontrivial(input.lhs, input.rhs);
+  if (names_outside(all, in_relation)) {
+    Projection projection = project_dependencies(all, in_relation, budget);
+    cover.complete = projection.complete;
+    std::vector<std::uint32_t> every(projection.dependencies.size());
+    std::iota(every.begin(), every.end(), 0);
+    projected = implying_subset(group_by_lhs(projection.dependencies, every), n);
+  }
+  const DependencyIndex& implying = projected ? *projected : implying_input;
   ClosureComputer closure(implying, n);
 
   std::vector<Single> singles;
@@ -109,8 +109,6 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
     if (!reaches(without, singles[d].lhs, singles[d].rhs)) dropped[d] = 0;
   }
 
-  MinimalCover cover;
-  cover.complete = on_relation.complete;
   for (std::size_t d = 0; d < singles.size(); ++d) {
     if (dropped[d]) continue;
     cover.dependencies.lhs.add_list(singles[d].lhs);

@@ -9,6 +9,7 @@
 
 #include <span>
 
+#include "analysis/closure_engine.h"
 #include "analysis/dependency_forms.h"
 #include "analysis/work_budget.h"
 #include "model/interned.h"
@@ -27,7 +28,9 @@ struct MinimalCover {
 // each id once). The same input gives the same cover. Left sides are reduced
 // first, one name at a time in attribute order, then dependencies are dropped
 // when the rest imply them, those with longer left sides tried first.
+// `implying` is implying_subset(input) (cover.h): when the dependencies name
+// nothing outside R, the cover is drawn from it.
 MinimalCover minimal_cover(const InternedInput& input, std::span<const AttributeId> relation,
-                           WorkBudget& budget);
+                           const DependencyIndex& implying, WorkBudget& budget);
 
 #endif  // FDPRESERVE_ANALYSIS_MINIMAL_COVER_H_

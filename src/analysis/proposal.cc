@@ -11,12 +11,12 @@ Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64
   proposal.goal = goal;
   proposal.relation = input.schemas.ids;
   keep_distinct_sorted(proposal.relation);
+  const DependencyIndex index = implying_subset(input);
   WorkBudget projection_budget{budget};
-  proposal.cover = minimal_cover(input, proposal.relation, projection_budget);
+  proposal.cover = minimal_cover(input, proposal.relation, index, projection_budget);
   if (proposal.relation.empty()) return proposal;
 
   const std::size_t n = input.attribute_count();
-  const DependencyIndex index = implying_subset(input);
   ClosureComputer closure(index, n);
   if (goal == NormalForm::boyce_codd) {
     proposal.schemas =
