@@ -179,7 +179,8 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
     std::span<const AttributeId> checked_lhs;
     for (; position < cover.size() && !split; ++position) {
       std::span<const AttributeId> lhs = cover.lhs[position];
-      if (std::ranges::equal(lhs, checked_lhs)) continue;  // settled with the member before
+      if (std::equal(lhs.begin(), lhs.end(), checked_lhs.begin(), checked_lhs.end()))
+        continue;  // settled with the member before
       auto in_piece = [&](AttributeId a) { return splitter.in_piece(a); };
       if (!std::all_of(lhs.begin(), lhs.end(), in_piece)) continue;
       checked_lhs = lhs;

@@ -16,7 +16,15 @@ struct Single {
   std::vector<AttributeId> lhs;
   AttributeId rhs;
 
-  auto operator<=>(const Single&) const = default;
+  // Spelled out: the WebAssembly build's library has no <=> for vectors.
+  friend bool operator<(const Single& a, const Single& b) {
+    if (a.lhs != b.lhs)
+      return std::lexicographical_compare(a.lhs.begin(), a.lhs.end(), b.lhs.begin(), b.lhs.end());
+    return a.rhs < b.rhs;
+  }
+  friend bool operator==(const Single& a, const Single& b) {
+    return a.lhs == b.lhs && a.rhs == b.rhs;
+  }
 };
 
 // Whether any dependency names a name outside `relation`.

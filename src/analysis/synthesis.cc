@@ -45,7 +45,9 @@ Synthesis synthesize_third_normal_form(const DependencyLists& cover,
     std::span<const AttributeId> lhs = cover.lhs[d];
     std::size_t begin = schemas.ids.size();
     schemas.ids.insert(schemas.ids.end(), lhs.begin(), lhs.end());
-    for (; d < cover.size() && std::ranges::equal(cover.lhs[d], lhs); ++d) {
+    for (; d < cover.size() &&
+           std::equal(lhs.begin(), lhs.end(), cover.lhs[d].begin(), cover.lhs[d].end());
+         ++d) {
       schemas.ids.insert(schemas.ids.end(), cover.rhs[d].begin(), cover.rhs[d].end());
     }
     keep_distinct_sorted(schemas.ids, begin);
