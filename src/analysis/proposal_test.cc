@@ -36,9 +36,10 @@ NameSet restricted(const NameSet& names, const NameSet& to) {
 
 std::vector<NameDependency> cover_as_names(const InternedInput& input, const MinimalCover& cover) {
   std::vector<NameDependency> named;
-  for (std::size_t d = 0; d < cover.dependencies.size(); ++d)
+  for (std::size_t d = 0; d < cover.dependencies.size(); ++d) {
     named.push_back(
         {names_of(input, cover.dependencies.lhs[d]), names_of(input, cover.dependencies.rhs[d])});
+  }
   return named;
 }
 
