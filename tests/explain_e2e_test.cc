@@ -23,16 +23,6 @@ using json = nlohmann::json;
 const std::string kNotPreservingExample = FDPRESERVE_EXAMPLES "/not-preserving.txt";
 const std::string kPreservingExample = FDPRESERVE_EXAMPLES "/preserving.txt";
 
-// The output with CR LF line ends read as LF.
-std::string without_cr(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 // Runs with the language fixed by the environment, as a user's shell would.
 ToolRun explain(const std::vector<std::string>& args,
                 std::vector<std::string> environment = {"LC_ALL", "LC_MESSAGES", "LANG=C"}) {

@@ -25,16 +25,6 @@ ToolRun explain(const std::vector<std::string>& args) {
   return run_explain(args, {std::nullopt, {"LC_ALL", "LC_MESSAGES", "LANG=C"}});
 }
 
-// The output with CR LF line ends read as LF: a Windows build writes them.
-std::string without_cr(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
 // An input text with names the reader takes apart in odd ways: the empty
 // name, blanks around names, a carriage return at a name's end, arrows and
 // high bytes inside names.

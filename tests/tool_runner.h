@@ -60,6 +60,9 @@ bool runs_other_command();
 bool runs_other_explain_command();
 
 std::string read_file(const std::filesystem::path& path);
+
+// `text` with CR LF line ends read as LF: a Windows build writes them.
+std::string without_cr(const std::string& text);
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 // A test with a fresh directory of its own, removed afterwards.
