@@ -71,7 +71,7 @@ function form_counts(proposal) {
 export function proposal_content(proposal) {
   const title = element(
     'h4',
-    { id: 'proposal-title' },
+    {},
     text(proposal.proposal === 'BCNF' ? 'proposal_bcnf_title' : 'proposal_3nf_title', proposal.schema_count),
   );
   const design = proposal.design;
