@@ -3,7 +3,9 @@
 // so that an edit always cancels a long run; the requests of the cancelled
 // worker are answered with {cancelled: true}. A worker that ran out of
 // memory is replaced before the next run too, since the memory it held
-// is not all given back.
+// is not all given back. A proposal works on the input analysed last, so it
+// waits behind an explanation under way rather than cancelling it; a new
+// analysis cancels it like a run.
 
 export class AnalysisClient {
   constructor() {
@@ -11,13 +13,14 @@ export class AnalysisClient {
     this.next_id = 1;
     this.pending = new Map(); // id -> resolve
     this.running = false; // a run is under way in the worker
+    this.proposing = 0; // proposals under way in the worker
     this.spent = false; // the worker ran out of memory
   }
 
   // Resolves to the worker's 'verdict' or 'error' message, or to
   // {cancelled: true} when a later run replaced this one.
   analyse(bytes, display) {
-    if (this.running || this.spent) this.restart();
+    if (this.running || this.proposing > 0 || this.spent) this.restart();
     return this.run({ type: 'analyse', bytes, display }, [bytes.buffer]);
   }
 
@@ -26,6 +29,17 @@ export class AnalysisClient {
   explain(derived_steps) {
     if (this.running) this.restart();
     return this.run({ type: 'explain', derived_steps });
+  }
+
+  // Proposes a 3NF or, with `bcnf`, a BCNF design for the input analysed
+  // last: 'proposal' or 'error'.
+  async propose(bcnf) {
+    this.proposing += 1;
+    const answer = await this.request({ type: 'propose', bcnf });
+    if (answer.cancelled) return answer;
+    this.proposing -= 1;
+    if (answer.reason === 'memory') this.spent = true;
+    return answer;
   }
 
   // The dependencies [start, start + count) of the explanation.
@@ -81,6 +95,7 @@ export class AnalysisClient {
       resolve({ ...message, id });
     }
     this.running = false;
+    this.proposing = 0;
     this.spent = false;
     if (this.worker !== null) this.worker.terminate();
     this.worker = null;

@@ -1,7 +1,7 @@
 // The page: the text area and the file it may come from, the analysis in a
 // worker as the user types, the verdict and its explanation shown, the
-// lossless join beside it, the keys and normal forms of the design, the
-// result file downloaded.
+// lossless join beside it, the keys and normal forms of the design, a 3NF
+// or BCNF design proposed on request, the result file downloaded.
 //
 // For tests and tools: #verdict carries data-verdict="preserving" or
 // "not preserving" exactly while what the page shows is the finished
@@ -11,11 +11,18 @@
 // join to test) exactly while that finished analysis is shown and its
 // explanation did not fail. #design carries data-lowest-form="BCNF", "3NF",
 // "2NF" or "1NF" (the lowest normal form among the sub-schemas, BCNF with
-// none) under the same condition.
+// none) under the same condition. #proposal carries data-proposal="3NF" or
+// "BCNF" exactly while it shows a finished proposal for that analysis, with
+// data-checks, the checks run on the proposal in a word each
+// ("preserving" or "not-preserving", "lossless" or "lossy", the lowest form;
+// "nothing" when no sub-schema names anything), and data-lost, the number
+// of the input's dependencies it loses.
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
+import { checks_word, proposal_content } from './proposal_view.js';
 import {
+  element,
   format_dependency,
   render_dependency,
   render_keys_of_r,
@@ -56,6 +63,13 @@ const ui = {
   lossless_repair: $('lossless-repair'),
   repair_note: $('repair-note'),
   apply_repair: $('apply-repair'),
+  proposal_section: $('proposal-section'),
+  propose_3nf: $('propose-3nf'),
+  propose_bcnf: $('propose-bcnf'),
+  proposal: $('proposal'),
+  proposal_content: $('proposal-content'),
+  apply_proposal: $('apply-proposal'),
+  proposal_apply_note: $('proposal-apply-note'),
   lossless_section: $('lossless-section'),
   lossless_details: $('lossless-details'),
   schemas: $('schemas'),
@@ -76,7 +90,9 @@ let source = { file: null };
 let generation = 0;
 // The shown analysis, or null:
 //   {verdict: the worker's 'verdict' message, or an 'error' one,
-//    explanation: null, 'running', or the 'explained' or 'error' message}
+//    explanation: null, 'running', or the 'explained' or 'error' message,
+//    proposal: undefined, or {answer: 'running', or the worker's 'proposal'
+//              or 'error' message} for the proposal asked for last}
 let shown = null;
 let debounce = null;
 let busy_timer = null;
@@ -93,10 +109,14 @@ function mark_stale() {
   for (const name of ['verdict', 'verdictMs', 'explanationMs']) delete ui.verdict.dataset[name];
   delete ui.lossless.dataset.lossless;
   delete ui.design.dataset.lowestForm;
+  for (const name of ['proposal', 'checks', 'lost']) delete ui.proposal.dataset[name];
   ui.verdict.setAttribute('aria-busy', 'true');
   document.body.classList.add('stale');
   ui.download.disabled = true;
   ui.apply_repair.disabled = true;
+  ui.propose_3nf.disabled = true;
+  ui.propose_bcnf.disabled = true;
+  ui.apply_proposal.disabled = true;
   ui.more.disabled = true;
   ui.explain.disabled = true;
 }
@@ -180,6 +200,7 @@ function render(done) {
   render_schemas(ui.schemas, answer.document.schemas, answer.document.schema_count, summary);
   render_keys_of_r(ui.keys_of_r, summary, answer.document.schema_count);
   render_explanation(done);
+  render_proposal(done);
   if (!done) return;
   ui.download.disabled = false;
   ui.verdict.dataset.verdictMs = String(answer.elapsed_ms);
@@ -206,6 +227,7 @@ function render_failure(answer) {
   ui.lossless_section.hidden = true;
   ui.first_lost.hidden = true;
   ui.repair_section.hidden = true;
+  ui.proposal_section.hidden = true;
   ui.more.hidden = true;
   ui.explain.hidden = true;
   ui.counts.textContent = '';
@@ -297,6 +319,69 @@ function render_full_repair(repair, lossless) {
   else if (lossless.holds === false) note = 'repair_lossless_too';
   ui.repair_note.hidden = note === null;
   ui.repair_note.textContent = note === null ? '' : text(note);
+}
+
+// The buttons that propose a design for the analysed text, and the
+// proposal asked for last with its checks. Its attributes are set when
+// `done`, as the verdict's are.
+function render_proposal(done) {
+  const asked = shown.proposal ?? null;
+  for (const name of ['proposal', 'checks', 'lost']) delete ui.proposal.dataset[name];
+  ui.proposal_section.hidden = false;
+  ui.propose_3nf.disabled = !done;
+  ui.propose_bcnf.disabled = !done;
+  ui.proposal.hidden = asked === null;
+  ui.apply_proposal.hidden = true;
+  ui.proposal_apply_note.hidden = true;
+  if (asked === null) return;
+  ui.proposal.setAttribute('aria-busy', String(asked.answer === 'running'));
+  if (asked.answer === 'running') {
+    ui.proposal_content.replaceChildren(element('p', { class: 'hint' }, text('proposing')));
+    return;
+  }
+  if (asked.answer.type === 'error') {
+    const why = asked.answer.reason === 'memory' ? text('propose_out_of_memory') : text('failed', asked.answer.message);
+    ui.proposal_content.replaceChildren(element('p', { class: 'hint' }, why));
+    return;
+  }
+  const proposal = asked.answer.proposal;
+  if (proposal.nothing_to_propose) {
+    ui.proposal_content.replaceChildren(element('p', {}, text('proposal_nothing')));
+  } else {
+    ui.proposal_content.replaceChildren(...proposal_content(proposal));
+    // The proposal goes into the text: not into a preview.
+    ui.apply_proposal.hidden = source.file?.preview === true;
+    ui.proposal_apply_note.hidden = ui.apply_proposal.hidden;
+    ui.apply_proposal.disabled = !done;
+  }
+  if (!done) return;
+  ui.proposal.dataset.proposal = proposal.proposal;
+  ui.proposal.dataset.checks = proposal.nothing_to_propose ? 'nothing' : checks_word(proposal);
+  ui.proposal.dataset.lost = String(proposal.nothing_to_propose ? 0 : proposal.lost_count);
+}
+
+// Asks the worker for a design of the analysed text; a later request, or a
+// new text, replaces it.
+async function propose(bcnf) {
+  if (shown?.verdict.type !== 'verdict') return;
+  const mine = generation;
+  const asked = { answer: 'running' };
+  shown.proposal = asked;
+  render_proposal(true);
+  const answer = await client.propose(bcnf);
+  if (answer.cancelled || mine !== generation || shown.proposal !== asked) return;
+  asked.answer = answer;
+  render_proposal(true);
+}
+
+// The proposal, dependency lines kept, replaces the text, which is analysed
+// anew.
+function apply_proposal() {
+  const answer = shown?.proposal?.answer;
+  if (answer?.type !== 'proposal' || answer.proposal.nothing_to_propose) return;
+  ui.input.value = answer.proposal.text;
+  source = { file: null };
+  analyse();
 }
 
 function show_file_text(file_text) {
@@ -403,6 +488,9 @@ function start() {
   });
   ui.download.addEventListener('click', download);
   ui.apply_repair.addEventListener('click', apply_repair);
+  ui.propose_3nf.addEventListener('click', () => propose(false));
+  ui.propose_bcnf.addEventListener('click', () => propose(true));
+  ui.apply_proposal.addEventListener('click', apply_proposal);
   ui.more.addEventListener('click', show_more);
   ui.explain.addEventListener('click', explain_derived_steps);
   ui.language.addEventListener('change', () => switch_language(ui.language.value));

@@ -115,6 +115,26 @@ const texts = {
     repair_lossless_too: 'With them the join is lossless too (checked).',
     repair_fails: 'Even with them the decomposition is not both dependency-preserving and lossless.',
     repair_apply: 'Add them to the text',
+    proposal_heading: 'Propose a design',
+    proposal_hint:
+      'A design of all the attributes from a minimal cover of the dependencies: a 3NF synthesis keeps every dependency among them, a BCNF decomposition may have to give some up. Both join losslessly. Each is checked as the text is: preservation, the lossless join, the normal forms.',
+    propose_3nf: 'Propose 3NF',
+    propose_bcnf: 'Propose BCNF',
+    proposing: 'Working out the proposal…',
+    proposal_3nf_title: (n) => `3NF synthesis: ${whole('en', n)} ${n === 1 ? 'sub-schema' : 'sub-schemas'}`,
+    proposal_bcnf_title: (n) => `BCNF decomposition: ${whole('en', n)} ${n === 1 ? 'sub-schema' : 'sub-schemas'}`,
+    proposal_schemas: 'Sub-schemas',
+    proposal_key_added: 'a key of all the attributes, added',
+    proposal_cover: (n) => `Minimal cover (${whole('en', n)})`,
+    proposal_cover_cut:
+      'The dependencies through attributes outside the sub-schemas were too many to follow within the work budget: the cover may miss some.',
+    proposal_lost: (n, total) => `Lost dependencies (${whole('en', n)} of ${whole('en', total)})`,
+    proposal_none: 'none',
+    proposal_nothing: 'The sub-schemas name no attribute: there is nothing to propose.',
+    propose_out_of_memory: 'The proposal does not fit in the browser’s memory.',
+    proposal_apply: 'Put it into the text',
+    proposal_apply_note:
+      'The proposal replaces the text: its sub-schemas, an empty line, then the dependency lines as they are.',
     design: (d) =>
       [
         d.lossless === null ? 'No join to test' : d.lossless ? 'Lossless' : 'Lossy',
@@ -247,6 +267,26 @@ const texts = {
     repair_lossless_too: 'Velük a felbontás veszteségmentes is (ellenőrizve).',
     repair_fails: 'A felbontás velük kiegészítve sem egyszerre függőségőrző és veszteségmentes.',
     repair_apply: 'Hozzáadás a szöveghez',
+    proposal_heading: 'Javasolt felbontás',
+    proposal_hint:
+      'Felbontás az összes attribútumra, a függőségek egy minimális fedéséből: a 3NF szintézis minden köztük lévő függőséget megőriz, a BCNF felbontásnak némelyiket fel kell adnia. Mindkettő veszteségmentes. Mindegyiket úgy ellenőrzi, mint a szöveget: függőségőrzés, veszteségmentesség, normálformák.',
+    propose_3nf: '3NF javaslat',
+    propose_bcnf: 'BCNF javaslat',
+    proposing: 'A javaslat készül…',
+    proposal_3nf_title: (n) => `3NF szintézis: ${whole('hu', n)} részséma`,
+    proposal_bcnf_title: (n) => `BCNF felbontás: ${whole('hu', n)} részséma`,
+    proposal_schemas: 'Részsémák',
+    proposal_key_added: 'az összes attribútum egy kulcsa, hozzáadva',
+    proposal_cover: (n) => `Minimális fedés (${whole('hu', n)})`,
+    proposal_cover_cut:
+      'A részsémákon kívüli attribútumokon átmenő függőségek túl sokan voltak a munkakerethez: a fedésből hiányozhatnak függőségek.',
+    proposal_lost: (n, total) => `Elveszett függőségek (${whole('hu', n)} / ${whole('hu', total)})`,
+    proposal_none: 'nincs',
+    proposal_nothing: 'A részsémák egy attribútumot sem neveznek meg: nincs mit javasolni.',
+    propose_out_of_memory: 'A javaslat nem fér el a böngésző memóriájában.',
+    proposal_apply: 'Beírás a szövegbe',
+    proposal_apply_note:
+      'A javaslat a szöveg helyére kerül: a részsémái, egy üres sor, majd a függőségek sorai változatlanul.',
     design: (d) =>
       [
         d.lossless === null ? 'nincs összekapcsolás' : d.lossless ? 'veszteségmentes' : 'nem veszteségmentes',

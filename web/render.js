@@ -8,7 +8,7 @@ import { text } from './i18n.js';
 // attributes; beyond it the columns are the reached ones and the others.
 const table_columns = 16;
 
-function element(tag, attributes = {}, ...children) {
+export function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
   for (const [name, value] of Object.entries(attributes)) {
     if (name === 'class') node.className = value;

@@ -4,15 +4,18 @@
 // summary (with the lossless join, its tableau only for a small input) and
 // the dependencies a page at a time, as fdpreserve-explain's JSON document
 // cut down to them, so that a large explanation never crosses to the page
-// whole.
+// whole. A proposed design comes as a summary of its own, with the proposal
+// as input text.
 //
 // Messages in:  {type: 'analyse', id, bytes, display}
 //               {type: 'explain', id, derived_steps}
 //               {type: 'page', id, start, count}
+//               {type: 'propose', id, bcnf}
 //               {type: 'result', id, crlf}
 // Messages out: {type: 'verdict', id, elapsed_ms, document, dependency_count, text}
 //               {type: 'explained', id, elapsed_ms, summary, dependencies, repair, first_lost}
 //               {type: 'page', id, start, dependencies}
+//               {type: 'proposal', id, proposal}
 //               {type: 'result', id, bytes}
 //               {type: 'error', id, reason: 'memory' | 'start' | 'failed', message}
 import createFdpreserve from './fdpreserve.js';
@@ -79,13 +82,17 @@ function page(message) {
   postMessage({ type: 'page', id: message.id, start: message.start, dependencies: document.dependencies });
 }
 
+function propose(message) {
+  postMessage({ type: 'proposal', id: message.id, proposal: parsed(core.propose(message.bcnf)) });
+}
+
 function result(message) {
   const bytes = core.result_file(message.crlf);
   if (bytes === null) throw new OutOfMemory('out of memory');
   postMessage({ type: 'result', id: message.id, bytes }, [bytes.buffer]);
 }
 
-const handlers = { analyse, explain, page, result };
+const handlers = { analyse, explain, page, propose, result };
 
 self.onmessage = async (event) => {
   const message = event.data;

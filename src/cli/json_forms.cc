@@ -22,6 +22,14 @@ const char* boolean(bool value) {
 
 }  // namespace
 
+void write_design_json(JsonWriter& json, const Analysis& analysis) {
+  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
+  json.out() << "{\"lossless\": " << (lossless ? boolean(*lossless) : "null")
+             << ", \"preserving\": " << boolean(analysis.preservation.preserving)
+             << ", \"lowest_form\": \"" << form_name(analysis.forms.lowest)
+             << "\", \"lowest_form_decided\": " << boolean(analysis.forms.lowest_decided) << '}';
+}
+
 void write_forms_json(JsonWriter& json, const Analysis& analysis) {
   const DesignForms& forms = analysis.forms;
   Output& o = json.out();
@@ -53,9 +61,6 @@ void write_forms_json(JsonWriter& json, const Analysis& analysis) {
     }
     o << '}';
   }
-  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
-  o << "],\n \"design\": {\"lossless\": " << (lossless ? boolean(*lossless) : "null")
-    << ", \"preserving\": " << boolean(analysis.preservation.preserving) << ", \"lowest_form\": \""
-    << form_name(forms.lowest) << "\", \"lowest_form_decided\": " << boolean(forms.lowest_decided)
-    << '}';
+  o << "],\n \"design\": ";
+  write_design_json(json, analysis);
 }

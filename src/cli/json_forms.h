@@ -24,6 +24,9 @@
 // The form's usual name: "BCNF", "3NF", "2NF" or "1NF".
 const char* form_name(NormalForm form);
 
+// The value of "design" above.
+void write_design_json(JsonWriter& json, const Analysis& analysis);
+
 // Writes the three members above, each preceded by ",\n ".
 void write_forms_json(JsonWriter& json, const Analysis& analysis);
 

@@ -50,30 +50,27 @@ std::string proposal_text(const InternedInput& input, const IdLists& schemas,
   return text;
 }
 
-bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Proposal& proposal,
-                         const Analysis& analysis, NameEncoding encoding) {
-  JsonWriter json(out, proposed, encoding);
+void write_cover_json(JsonWriter& json, const DependencyLists& cover, std::size_t limit) {
   Output& o = json.out();
-  o << "{\"proposal\": " << (proposal.goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"")
-    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
-    << ",\n \"cover\": [";
-  const DependencyLists& cover = proposal.cover.dependencies;
-  for (std::size_t d = 0; d < cover.size(); ++d) {
+  o << '[';
+  for (std::size_t d = 0; d < cover.size() && d < limit; ++d) {
     o << (d > 0 ? ",\n  " : "\n  ") << "{\"lhs\": ";
     json.names(cover.lhs[d]);
     o << ", \"rhs\": ";
     json.names(cover.rhs[d]);
     o << '}';
   }
-  o << "],\n \"cover_complete\": " << (proposal.cover.complete ? "true" : "false")
-    << ",\n \"schemas\": ";
-  json.name_lists(proposal.schemas);
-  o << ",\n \"key_added\": " << (proposal.key_added ? "true" : "false") << ",\n \"lost\": [";
-  bool first = true;
-  for (std::size_t d = 0; d < analysis.preservation.dependencies.size(); ++d) {
+  o << ']';
+}
+
+void write_lost_json(JsonWriter& json, const InternedInput& proposed, const Analysis& analysis,
+                     std::size_t limit) {
+  Output& o = json.out();
+  o << '[';
+  std::size_t written = 0;
+  for (std::size_t d = 0; d < analysis.preservation.dependencies.size() && written < limit; ++d) {
     if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
-    o << (first ? "\n  " : ",\n  ") << "{\"line\": ";
-    first = false;
+    o << (written++ > 0 ? ",\n  " : "\n  ") << "{\"line\": ";
     if (d < proposed.dependency_lines.size()) {
       o << proposed.dependency_lines[d];
     } else {
@@ -86,6 +83,22 @@ bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Pr
     o << '}';
   }
   o << ']';
+}
+
+bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Proposal& proposal,
+                         const Analysis& analysis, NameEncoding encoding) {
+  constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+  JsonWriter json(out, proposed, encoding);
+  Output& o = json.out();
+  o << "{\"proposal\": " << (proposal.goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"")
+    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
+    << ",\n \"cover\": ";
+  write_cover_json(json, proposal.cover.dependencies, kAll);
+  o << ",\n \"cover_complete\": " << (proposal.cover.complete ? "true" : "false")
+    << ",\n \"schemas\": ";
+  json.name_lists(proposal.schemas);
+  o << ",\n \"key_added\": " << (proposal.key_added ? "true" : "false") << ",\n \"lost\": ";
+  write_lost_json(json, proposed, analysis, kAll);
   write_lossless_json(json, analysis.lossless);
   write_forms_json(json, analysis);
   o << "}\n";

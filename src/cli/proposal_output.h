@@ -22,12 +22,14 @@
 #ifndef FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_
 #define FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "analysis/analysis.h"
 #include "analysis/proposal.h"
+#include "cli/json_writer.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
@@ -42,6 +44,14 @@ std::string_view dependency_section(std::string_view text, const InternedInput& 
 // reader passes over empty lines at the start of a text.
 std::string proposal_text(const InternedInput& input, const IdLists& schemas,
                           std::string_view dependency_lines);
+
+// The first `limit` dependencies of `cover` as the document's "cover" value.
+void write_cover_json(JsonWriter& json, const DependencyLists& cover, std::size_t limit);
+
+// The first `limit` dependencies of `proposed` that `analysis` found lost,
+// as the document's "lost" value.
+void write_lost_json(JsonWriter& json, const InternedInput& proposed, const Analysis& analysis,
+                     std::size_t limit);
 
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis. Writes the document and a line end. False when a write fails.

@@ -80,6 +80,10 @@ std::string explanation_page(std::size_t start, std::size_t count) {
       [&] { return session().explanation_page(start, count); }, kOutOfMemory);
 }
 
+std::string propose(bool bcnf) {
+  return or_when_out_of_memory<std::string>([&] { return session().propose(bcnf); }, kOutOfMemory);
+}
+
 // A Uint8Array of the result file's bytes (a copy, owned by JavaScript), or
 // null when memory ran out.
 emscripten::val result_file(bool crlf) {
@@ -116,6 +120,7 @@ EMSCRIPTEN_BINDINGS(fdpreserve) {
   emscripten::function("dependency_count", &dependency_count);
   emscripten::function("explain", &explain);
   emscripten::function("explanation_page", &explanation_page);
+  emscripten::function("propose", &propose);
   emscripten::function("result_file", &result_file);
   emscripten::function("display_text", &display_text);
   emscripten::function("reports_out_of_memory", &reports_out_of_memory);

@@ -4,16 +4,19 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <utility>
 
 #include "analysis/preservation.h"
+#include "analysis/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/json_forms.h"
+#include "cli/proposal_output.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
+#include "web/form_counts.h"
+#include "web/memory_stream.h"
+#include "web/proposal_summary.h"
 
 namespace {
 
@@ -35,20 +38,10 @@ constexpr std::size_t kListedForms = 200;
 // caught in memory.
 std::string explanation_json(const InternedInput& input, const Analysis& analysis,
                              NameEncoding encoding, std::size_t begin, std::size_t end) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  if (out == nullptr) throw std::bad_alloc();
-  bool written = write_explanation_json(out, input, analysis, encoding, begin, end,
-                                        /*with_lossless=*/false);
-  // The buffer and its size are final only after the close.
-  written = std::fclose(out) == 0 && written;
-  std::string json;
-  if (written) json.assign(buffer, size);
-  std::free(buffer);
-  // A memory stream fails only when it cannot grow.
-  if (!written) throw std::bad_alloc();
-  return json;
+  return written_to_memory([&](std::FILE* out) {
+    return write_explanation_json(out, input, analysis, encoding, begin, end,
+                                  /*with_lossless=*/false);
+  });
 }
 
 // Appends ["name", ...], decoded as in the document.
@@ -146,21 +139,8 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   json += ", \"prime_count\": " + std::to_string(of_r.prime.size());
   json += ", \"prime_complete\": ";
   json += boolean(of_r.prime_complete());
-  std::array<std::size_t, 4> counts{};
-  std::size_t undecided = 0;
-  for (const FormVerdict& v : forms.forms) {
-    ++counts[static_cast<std::size_t>(v.form)];
-    if (!v.decided) ++undecided;
-  }
-  json += "}, \"forms\": {\"counts\": {";
-  for (NormalForm form :
-       {NormalForm::boyce_codd, NormalForm::third, NormalForm::second, NormalForm::first}) {
-    if (form != NormalForm::boyce_codd) json += ", ";
-    json += '"';
-    json += form_name(form);
-    json += "\": " + std::to_string(counts[static_cast<std::size_t>(form)]);
-  }
-  json += "}, \"undecided\": " + std::to_string(undecided);
+  json += "}, \"forms\": {\"counts\": ";
+  json += form_counts_json(forms);
   const bool all = forms.forms.size() <= kListedForms;
   json += ", \"all\": ";
   json += boolean(all);
@@ -218,7 +198,7 @@ std::string WebSession::analyse(std::string bytes) {
   text_from_file_bytes(bytes);
   encoding_ = detect_encoding(bytes);
   input_ = parse_input(bytes, /*note_lines=*/true);
-  bytes = std::string();  // the names live on in `input_`
+  text_ = std::move(bytes);
   verdict_ = is_dependency_preserving(input_);
   Analysis verdict_only;
   verdict_only.preservation.preserving = verdict_;
@@ -262,6 +242,20 @@ std::string WebSession::explanation_page(std::size_t start, std::size_t count) c
   std::size_t begin = std::min(start, size);
   std::size_t end = begin + std::min(count, size - begin);
   return explanation_json(input_, whole, encoding_, begin, end);
+}
+
+std::string WebSession::propose(bool bcnf) const {
+  const NormalForm goal = bcnf ? NormalForm::boyce_codd : NormalForm::third;
+  const Proposal proposal = propose_design(input_, goal);
+  if (proposal.schemas.size() == 0) return nothing_to_propose(goal);
+  // A copy with the proposal's sub-schemas rather than a swap: the session's
+  // input stays whole even when memory runs out on the way.
+  const InternedInput proposed{input_.name_bytes, input_.name_ends, proposal.schemas,
+                               input_.lhs,        input_.rhs,       input_.dependency_lines};
+  const Analysis analysis = analyse_decomposition(proposed, DerivedSteps::none);
+  const std::string text =
+      proposal_text(input_, proposal.schemas, dependency_section(text_, input_));
+  return proposal_summary(proposed, proposal, analysis, encoding_, text);
 }
 
 std::string WebSession::result_file(bool crlf) const {

@@ -8,6 +8,10 @@
 // dependencies it shows, from the same writer, and the lossless join, the
 // keys and the normal forms in the summary, with the chase's tableau and
 // steps only for a small input and the forms of a large one cut down.
+//
+// A proposed design keeps the input's dependency lines as they stood in the
+// text, so the session keeps the text read last beside the input: about as
+// many bytes again as the file.
 #ifndef FDPRESERVE_WEB_WEB_SESSION_H_
 #define FDPRESERVE_WEB_WEB_SESSION_H_
 
@@ -70,6 +74,15 @@ class WebSession {
   // within them. Requires explain().
   std::string explanation_page(std::size_t start, std::size_t count) const;
 
+  // Proposes a design for the input read last as fdpreserve-explain
+  // --propose does: a 3NF synthesis, or with `bcnf` a BCNF decomposition, of
+  // all the names of the sub-schemas, then the checks run on the input with
+  // the proposal's sub-schemas in place of its own. Returns the summary of
+  // web/proposal_summary.h; its "text" is what fdpreserve-explain --propose
+  // writes, decoded as the names are. Leaves the input and the explanation
+  // as they were.
+  std::string propose(bool bcnf) const;
+
   // The bytes that fdpreserve writes into its result file for the input
   // read last: LF line ends, or CR LF when `crlf`.
   std::string result_file(bool crlf) const;
@@ -80,6 +93,7 @@ class WebSession {
 
  private:
   InternedInput input_;
+  std::string text_;  // the text `input_` was parsed from, for its dependency lines
   NameEncoding encoding_ = NameEncoding::utf8;
   bool verdict_ = true;
   std::optional<Analysis> explanation_;

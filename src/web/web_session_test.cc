@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/proposal.h"
 #include "cli/explain_json.h"
+#include "cli/proposal_output.h"
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
 
@@ -428,6 +433,156 @@ TEST(WebSession, DisplayTextIsTheReadTextInUtf8) {
   for (const Case& c : cases) {
     EXPECT_EQ(WebSession::display_text(c.bytes), c.shown) << c.name;
   }
+}
+
+// What fdpreserve-explain --propose writes on standard output for `bytes`,
+// decoded as the page's text area holds it: read, detect, propose, write.
+std::string proposal_text_of(std::string bytes, NormalForm goal) {
+  text_from_file_bytes(bytes);
+  const NameEncoding encoding = detect_encoding(bytes);
+  const InternedInput input = parse_input(bytes, /*note_lines=*/true);
+  const Proposal proposal = propose_design(input, goal);
+  return to_utf8(proposal_text(input, proposal.schemas, dependency_section(bytes, input)),
+                 encoding);
+}
+
+std::set<std::set<std::string>> schema_sets(const nlohmann::json& schemas) {
+  std::set<std::set<std::string>> sets;
+  for (const nlohmann::json& schema : schemas)
+    sets.insert(schema.get<std::set<std::string>>());
+  return sets;
+}
+
+// A 3NF synthesis preserves and joins losslessly; a BCNF decomposition of
+// {Varos, Utca, Iranyitoszam} (city, street, postcode) under Varos, Utca ->
+// Iranyitoszam and Iranyitoszam -> Varos has to split on the second and give
+// up the first. The text is the explain tool's, the
+// input's dependency lines kept and names decoded; the session's input stays
+// as it was.
+TEST(WebSession, ProposesADesignWithItsChecks) {
+  const std::string zip_codes =
+      "Varos,Utca\nUtca,Iranyitoszam\n\nVaros,Utca->Iranyitoszam\n"
+      "Iranyitoszam->Varos\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool bcnf;
+    std::set<std::set<std::string>> schemas;
+    bool key_added;
+    std::vector<nlohmann::json> lost;
+    bool preserving;
+    const char* lowest_form;
+  };
+  const Case cases[] = {
+      {"3NF: one sub-schema holds both",
+       zip_codes,
+       false,
+       {{"Iranyitoszam", "Utca", "Varos"}},
+       false,
+       {},
+       true,
+       "3NF"},
+      {"BCNF: Varos, Utca -> Iranyitoszam lost",
+       zip_codes,
+       true,
+       {{"Iranyitoszam", "Varos"}, {"Iranyitoszam", "Utca"}},
+       false,
+       {{{"line", 4}, {"lhs", {"Varos", "Utca"}}, {"rhs", {"Iranyitoszam"}}}},
+       false,
+       "BCNF"},
+      {"3NF: a key of R added",
+       "A,B\nB,C\n\nA->B\n",
+       false,
+       {{"A", "B"}, {"A", "C"}},
+       true,
+       {},
+       true,
+       "BCNF"},
+      {"3NF, code page 1250 names, CR LF",
+       "\xE1rv\xEDz,T\xFBr\xF5\r\n\r\n\xE1rv\xEDz->T\xFBr\xF5\r\n",
+       false,
+       {{"\xC3\xA1rv\xC3\xADz", "T\xC5\xB1r\xC5\x91"}},
+       false,
+       {},
+       true,
+       "BCNF"},
+  };
+  for (const Case& c : cases) {
+    WebSession session;
+    session.analyse(c.bytes);
+    const std::string result = session.result_file(false);
+    const nlohmann::json summary = nlohmann::json::parse(session.propose(c.bcnf));
+    EXPECT_EQ(summary["proposal"], c.bcnf ? "BCNF" : "3NF") << c.name;
+    EXPECT_EQ(summary["nothing_to_propose"], false) << c.name;
+    EXPECT_EQ(schema_sets(summary["schemas"]), c.schemas) << c.name;
+    EXPECT_EQ(summary["schema_count"], c.schemas.size()) << c.name;
+    EXPECT_EQ(summary["key_added"], c.key_added) << c.name;
+    EXPECT_EQ(summary["lost"], nlohmann::json(c.lost)) << c.name;
+    EXPECT_EQ(summary["lost_count"], c.lost.size()) << c.name;
+    EXPECT_EQ(summary["design"], nlohmann::json({{"lossless", true},
+                                                 {"preserving", c.preserving},
+                                                 {"lowest_form", c.lowest_form},
+                                                 {"lowest_form_decided", true}}))
+        << c.name;
+    EXPECT_EQ(summary["form_counts"][c.lowest_form], c.schemas.size()) << c.name;
+    EXPECT_EQ(summary["cover_complete"], true) << c.name;
+    EXPECT_EQ(summary["cover"].size(), summary["cover_count"]) << c.name;
+    const NormalForm goal = c.bcnf ? NormalForm::boyce_codd : NormalForm::third;
+    EXPECT_EQ(summary["text"], proposal_text_of(c.bytes, goal)) << c.name;
+    EXPECT_EQ(session.result_file(false), result) << c.name;
+  }
+  // The text as a person reads it: sub-schema lines, an empty line, the
+  // dependency lines as they stood, CR LF read as LF.
+  WebSession session;
+  session.analyse(cases[3].bytes);
+  EXPECT_EQ(nlohmann::json::parse(session.propose(false))["text"],
+            "T\xC5\xB1r\xC5\x91,\xC3\xA1rv\xC3\xADz\n\n\xC3\xA1rv\xC3\xADz->T\xC5\xB1r\xC5\x91\n");
+}
+
+// No sub-schema names anything: R is empty and there is nothing to propose.
+// A last line without a line feed is a dependency line.
+TEST(WebSession, ProposesNothingForAnEmptyRelation) {
+  for (const char* bytes : {"", " \n", "A->B"}) {
+    for (bool bcnf : {false, true}) {
+      WebSession session;
+      session.analyse(bytes);
+      EXPECT_EQ(nlohmann::json::parse(session.propose(bcnf)),
+                nlohmann::json({{"proposal", bcnf ? "BCNF" : "3NF"}, {"nothing_to_propose", true}}))
+          << bytes;
+    }
+  }
+}
+
+// The lists of a large proposal are cut to their first 100 entries, with
+// their counts: 150 dependencies a_i -> b_i give 150 sub-schemas {a_i, b_i}
+// and a key of R, {a_0, ..., a_149}; 150 dependencies z -> a_i, z in no
+// sub-schema, are lost in any design over R.
+TEST(WebSession, ProposalSummaryCutsLongLists) {
+  std::string text;
+  std::string dependencies;
+  for (int i = 0; i < 150; ++i) {
+    const std::string n = std::to_string(i);
+    text.append("a").append(n).append(",b").append(n).append("\n");
+    dependencies.append("a").append(n).append("->b").append(n).append("\n");
+    dependencies.append("z->a").append(n).append("\n");
+  }
+  text.append("\n").append(dependencies);
+  WebSession session;
+  session.analyse(text);
+  const nlohmann::json summary = nlohmann::json::parse(session.propose(false));
+  struct List {
+    const char* name;
+    const char* count_name;
+    std::size_t count;
+  };
+  for (const List& list : {List{"schemas", "schema_count", 151}, List{"cover", "cover_count", 150},
+                           List{"lost", "lost_count", 150}}) {
+    EXPECT_EQ(summary[list.name].size(), 100u) << list.name;
+    EXPECT_EQ(summary[list.count_name], list.count) << list.name;
+  }
+  EXPECT_EQ(summary["key_added"], true);
+  EXPECT_EQ(summary["lost"][0]["lhs"], nlohmann::json({"z"}));
+  EXPECT_EQ(summary["text"], proposal_text_of(text, NormalForm::third));
 }
 
 TEST(WebSession, ResultFollowsTheLatestInput) {

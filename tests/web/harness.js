@@ -12,6 +12,8 @@ import { start_server } from './static_server.js';
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const web_dir = process.env.FDPRESERVE_WEB_DIR ?? path.join(root, 'build/wasm/web');
 export const native_tool = process.env.FDPRESERVE_EXE ?? path.join(root, 'build/release/fdpreserve');
+export const native_explain =
+  process.env.FDPRESERVE_EXPLAIN_EXE ?? path.join(path.dirname(native_tool), 'fdpreserve-explain');
 export const native_gen =
   process.env.FDPRESERVE_GEN ?? path.join(root, 'build/release/bench/fdpreserve_gen');
 export const screenshot_dir =

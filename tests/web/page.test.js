@@ -7,6 +7,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
+  native_explain,
   native_gen,
   open_file,
   open_page,
@@ -374,6 +375,124 @@ describe('keys and normal forms', () => {
   });
 });
 
+// What the page shows of the proposal in #proposal.
+function shown_proposal(page) {
+  return page.$eval('#proposal', (node) => ({
+    proposal: node.dataset.proposal,
+    checks: node.dataset.checks,
+    lost: node.dataset.lost,
+    title: node.querySelector('h4').textContent,
+    schemas: [...node.querySelectorAll('.schema-list > li.schema')].map((item) => item.textContent),
+    lost_lines: [...node.querySelectorAll('dd.lost li')].map((item) => item.textContent),
+  }));
+}
+
+// Clicks "Propose 3NF" or "Propose BCNF" and waits for the proposal.
+async function propose_on_page(page, goal) {
+  await page.click(`#propose-${goal}`);
+  await page.waitForSelector(`#proposal[data-proposal="${goal.toUpperCase()}"]`);
+  return shown_proposal(page);
+}
+
+// What the page should show for the proposal of the native
+// fdpreserve-explain on `file`, and the text it writes.
+function native_proposal(file, goal) {
+  const whole = JSON.parse(spawnSync(native_explain, ['--propose', goal, '--json', file]).stdout.toString('utf8'));
+  const design = whole.design;
+  const last = whole.schemas.length - 1;
+  return {
+    shown: {
+      proposal: goal.toUpperCase(),
+      checks: `${design.preserving ? 'preserving' : 'not-preserving'} ${design.lossless ? 'lossless' : 'lossy'} ${design.lowest_form}`,
+      lost: String(whole.lost.length),
+      title: `${goal === 'bcnf' ? 'BCNF decomposition' : '3NF synthesis'}: ${whole.schemas.length} sub-schema${whole.schemas.length === 1 ? '' : 's'}`,
+      schemas: whole.schemas.map(
+        (names, index) =>
+          `R${index + 1} = {${names.join(', ')}}${whole.key_added && index === last ? ' a key of all the attributes, added' : ''}`,
+      ),
+      lost_lines: whole.lost.map((d) => `line ${d.line} ${d.lhs.join(', ')} → ${d.rhs.join(', ')}`),
+    },
+    design,
+    text: spawnSync(native_explain, ['--propose', goal, file]).stdout.toString('utf8'),
+  };
+}
+
+describe('proposing a design', () => {
+  test('the shipped example: 3NF keeps both dependencies, BCNF loses one; put into the text, it is analysed', async () => {
+    const page = await open_page(session);
+    const example = path.join(root, 'examples/not-preserving.txt');
+    const synthesis = native_proposal(example, '3nf');
+    const decomposition = native_proposal(example, 'bcnf');
+    assert.equal(await page.$eval('#proposal', (node) => node.hidden), true);
+    assert.deepEqual(await propose_on_page(page, '3nf'), synthesis.shown);
+    assert.equal(synthesis.shown.checks, 'preserving lossless 3NF');
+    await screenshot(page, 'proposal-3nf');
+    assert.deepEqual(await propose_on_page(page, 'bcnf'), decomposition.shown);
+    assert.equal(decomposition.shown.checks, 'not-preserving lossless BCNF');
+    assert.equal(decomposition.shown.lost_lines.length, 1);
+    await screenshot(page, 'proposal-bcnf');
+
+    await page.click('#apply-proposal');
+    assert.equal(await verdict_of(page), 'not preserving');
+    assert.equal(await page.$eval('#input', (node) => node.value), decomposition.text);
+    assert.equal(await lossless_of(page), 'lossless');
+    assert.equal(await lowest_form_of(page), 'BCNF');
+    // The lost dependency is the one the proposal listed.
+    assert.deepEqual(
+      (await shown_dependencies(page)).filter((d) => d.status === 'lost').map((d) => d.text),
+      decomposition.shown.lost_lines.map((line) => line.replace(/^line [0-9]+ /, '')),
+    );
+    // The proposal belonged to the text it replaced.
+    assert.equal(await page.$eval('#proposal', (node) => node.hidden), true);
+    assert.equal(await page.$eval('#proposal', (node) => node.dataset.proposal), undefined);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('examples/preserving.txt: the 3NF synthesis adds a key, in Hungarian too, and turns the design lossless', async () => {
+    const page = await open_page(session, { viewport: { width: 1100, height: 1240 } });
+    const file = path.join(root, 'examples/preserving.txt');
+    await open_and_wait(page, file);
+    assert.equal(await lossless_of(page), 'lossy');
+    const synthesis = native_proposal(file, '3nf');
+    assert.deepEqual(await propose_on_page(page, '3nf'), synthesis.shown);
+    assert.match(synthesis.shown.schemas.at(-1), /a key of all the attributes, added$/);
+    await page.$eval('#proposal-section', (node) => node.scrollIntoView());
+    await page.evaluate(() => window.scrollBy(0, -12));
+    // The picture for the README: the buttons and the proposal with its checks.
+    await screenshot(page, 'web-page-propose', { full_page: false });
+
+    await page.select('#language', 'hu');
+    assert.equal(await text_of(page, '#propose-3nf'), '3NF javaslat');
+    assert.equal(await text_of(page, '#propose-bcnf'), 'BCNF javaslat');
+    assert.equal(await text_of(page, '#apply-proposal'), 'Beírás a szövegbe');
+    assert.equal(await text_of(page, '#proposal h4'), `3NF szintézis: ${synthesis.shown.schemas.length} részséma`);
+    assert.equal(await text_of(page, '#proposal .key-added'), 'az összes attribútum egy kulcsa, hozzáadva');
+    await screenshot(page, 'proposal-hungarian');
+
+    await page.click('#apply-proposal');
+    assert.equal(await verdict_of(page), 'preserving');
+    assert.equal(await lossless_of(page), 'lossless');
+    assert.equal(await lowest_form_of(page), synthesis.design.lowest_form);
+    assert.equal(await page.$eval('#input', (node) => node.value), synthesis.text);
+    assert.equal(await text_of(page, '#file-note'), '');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
+  test('with no name in any sub-schema there is nothing to propose', async () => {
+    const page = await open_page(session);
+    await type_text(page, '');
+    assert.equal(await verdict_of(page), 'preserving');
+    await page.click('#propose-bcnf');
+    await page.waitForSelector('#proposal[data-proposal="BCNF"]');
+    assert.equal(await page.$eval('#proposal', (node) => node.dataset.checks), 'nothing');
+    assert.equal(await text_of(page, '#proposal-content'), 'The sub-schemas name no attribute: there is nothing to propose.');
+    assert.equal(await page.$eval('#apply-proposal', (node) => node.hidden), true);
+    await page.close();
+  });
+});
+
 describe('large inputs', () => {
   test('above 20,000 dependencies the steps of derived ones come on request; the list comes a page at a time', async () => {
     const file = path.join(session.scratch, 'large.txt');
@@ -511,6 +630,20 @@ describe('languages and layout', () => {
     const result = await page.$eval('.result', (node) => node.getBoundingClientRect().top);
     assert.ok(result >= editor);
     await screenshot(page, 'phone');
+    // The proposal's panel fits too.
+    await page.click('#propose-bcnf');
+    await page.waitForSelector('#proposal[data-proposal="BCNF"]');
+    const proposal_widths = await page.evaluate(() => ({
+      page: document.documentElement.scrollWidth,
+      screen: window.innerWidth,
+      proposal: document.getElementById('proposal').getBoundingClientRect().right,
+    }));
+    assert.ok(
+      proposal_widths.page <= proposal_widths.screen && proposal_widths.proposal <= proposal_widths.screen,
+      JSON.stringify(proposal_widths),
+    );
+    await page.$eval('#proposal', (node) => node.scrollIntoView());
+    await screenshot(page, 'phone-proposal', { full_page: false });
     await page.close();
   });
 

@@ -1,6 +1,7 @@
 // The page's .wasm under node, without a browser: for the same bytes it
-// gives the document of the native fdpreserve-explain --json and the result
-// file of the native fdpreserve.
+// gives the document of the native fdpreserve-explain --json, the proposals
+// of fdpreserve-explain --propose and the result file of the native
+// fdpreserve.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -9,9 +10,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { generate_input } from './generate_inputs.js';
-import { native_tool, root, web_dir } from './harness.js';
-
-const native_explain = process.env.FDPRESERVE_EXPLAIN_EXE ?? path.join(path.dirname(native_tool), 'fdpreserve-explain');
+import { native_explain, native_tool, root, web_dir } from './harness.js';
 
 let core;
 let scratch;
@@ -143,6 +142,57 @@ test('explained whole, the document is that of fdpreserve-explain --json', () =>
       file,
     );
     assert.equal(summary.first_lost, whole.first_lost, file);
+  }
+});
+
+// `text` in code page 1250, a byte for each character, through the
+// decoder's own table.
+const cp1250 = (() => {
+  const decoder = new TextDecoder('windows-1250');
+  const table = new Map();
+  for (let byte = 0; byte < 256; ++byte) table.set(decoder.decode(Uint8Array.of(byte)), byte);
+  return (text) =>
+    Buffer.from(
+      Array.from(text, (character) => {
+        assert.ok(table.has(character), `not in code page 1250: ${character}`);
+        return table.get(character);
+      }),
+    );
+})();
+
+test('propose() gives the bytes of fdpreserve-explain --propose as its text, and the checks of its --json', () => {
+  const listed = 100;
+  for (const file of inputs()) {
+    core.analyse(fs.readFileSync(file));
+    for (const goal of ['3nf', 'bcnf']) {
+      const where = `${file} --propose ${goal}`;
+      const summary = JSON.parse(core.propose(goal === 'bcnf'));
+      const run = spawnSync(native_explain, ['--propose', goal, file]);
+      assert.equal(summary.proposal, goal.toUpperCase(), where);
+      if (summary.nothing_to_propose) {
+        assert.equal(run.status, 2, where);
+        assert.match(run.stderr.toString(), /nothing to propose/, where);
+        continue;
+      }
+      assert.equal(run.status, summary.design.preserving ? 0 : 1, `${where}: ${run.stderr}`);
+      const bytes = summary.encoding === 'utf-8' ? Buffer.from(summary.text, 'utf8') : cp1250(summary.text);
+      assert.ok(bytes.equals(run.stdout), `${where}: ${JSON.stringify(summary.text)}`);
+
+      const whole = JSON.parse(spawnSync(native_explain, ['--propose', goal, '--json', file]).stdout.toString('utf8'));
+      assert.deepEqual(summary.cover, whole.cover.slice(0, listed), where);
+      assert.equal(summary.cover_count, whole.cover.length, where);
+      assert.deepEqual(summary.schemas, whole.schemas.slice(0, listed), where);
+      assert.equal(summary.schema_count, whole.schemas.length, where);
+      assert.deepEqual(summary.lost, whole.lost.slice(0, listed), where);
+      assert.equal(summary.lost_count, whole.lost.length, where);
+      for (const member of ['encoding', 'cover_complete', 'key_added', 'design']) {
+        assert.deepEqual(summary[member], whole[member], `${where}: ${member}`);
+      }
+      for (const name of ['BCNF', '3NF', '2NF', '1NF']) {
+        assert.equal(summary.form_counts[name], whole.forms.filter((form) => form.form === name).length, where);
+      }
+      assert.equal(summary.undecided, whole.forms.filter((form) => !form.decided).length, where);
+    }
   }
 });
 

@@ -1,0 +1,67 @@
+#include "web/proposal_summary.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "cli/json_forms.h"
+#include "cli/json_writer.h"
+#include "cli/proposal_output.h"
+#include "web/form_counts.h"
+#include "web/memory_stream.h"
+
+namespace {
+
+// Each list of the summary holds its first entries up to this many: the
+// summary of a proposal of a million sub-schemas stays small.
+constexpr std::size_t kListed = 100;
+
+const char* goal_name(NormalForm goal) {
+  return goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"";
+}
+
+const char* boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+}  // namespace
+
+std::string proposal_summary(const InternedInput& proposed, const Proposal& proposal,
+                             const Analysis& analysis, NameEncoding encoding,
+                             std::string_view text) {
+  const std::size_t lost =
+      status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
+  return written_to_memory([&](std::FILE* out) {
+    JsonWriter json(out, proposed, encoding);
+    Output& o = json.out();
+    o << "{\"proposal\": " << goal_name(proposal.goal) << ", \"nothing_to_propose\": false"
+      << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
+      << ",\n \"cover\": ";
+    const DependencyLists& cover = proposal.cover.dependencies;
+    write_cover_json(json, cover, kListed);
+    o << ",\n \"cover_count\": " << cover.size()
+      << ", \"cover_complete\": " << boolean(proposal.cover.complete) << ",\n \"schemas\": [";
+    const IdLists& schemas = proposal.schemas;
+    for (std::size_t s = 0; s < std::min(schemas.size(), kListed); ++s) {
+      if (s > 0) o << ", ";
+      json.names(schemas[s]);
+    }
+    o << "],\n \"schema_count\": " << schemas.size()
+      << ", \"key_added\": " << boolean(proposal.key_added) << ",\n \"lost\": ";
+    write_lost_json(json, proposed, analysis, kListed);
+    o << ",\n \"lost_count\": " << lost << ", \"dependency_count\": " << proposed.dependency_count()
+      << ",\n \"form_counts\": " << std::string_view(form_counts_json(analysis.forms))
+      << ",\n \"design\": ";
+    write_design_json(json, analysis);
+    o << ",\n \"text\": " << std::string_view(json_string(to_utf8(text, encoding))) << "}\n";
+    return o.flush();
+  });
+}
+
+std::string nothing_to_propose(NormalForm goal) {
+  std::string json = "{\"proposal\": ";
+  json += goal_name(goal);
+  json += ", \"nothing_to_propose\": true}";
+  return json;
+}
