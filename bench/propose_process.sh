@@ -48,7 +48,7 @@ for c in "${cases[@]}"; do
   best "$fdp" "$path" "$scratch/result.txt"
   fdp_seconds=$seconds
   best "$explain" --propose "$goal" "$path"
-  summary=$(sed -n 's/^[^:]*: \([0-9]*\) sub-schemas from a minimal cover of \([0-9]*\) .*/\1 \2/p' "$scratch/err")
+  summary=$(sed -n 's/^[^:]*: \([0-9]*\) sub-schemas\{0,1\} from a minimal cover of \([0-9]*\) .*/\1 \2/p' "$scratch/err")
   read -r schemas cover <<<"${summary:-? ?}"
   lost=$(sed -n 's/^Lost dependencies: \([0-9]*\) .*/\1/p' "$scratch/err")
   design=$(sed -n 's/^Design: //p' "$scratch/err")

@@ -186,6 +186,15 @@ TEST_F(ProposeEndToEnd, TextJsonAndErrors) {
   const fs::path through = file("through.txt", "A,C\n\nA->B\nB->C\n");
   const json cover = json::parse(explain({"--propose", "3nf", "--json", through}).out)["cover"];
   EXPECT_EQ(cover, json::parse(R"([{"lhs": ["A"], "rhs": ["C"]}])"));
+  EXPECT_EQ(without_cr(explain({"--propose", "3nf", through}).err),
+            "3NF synthesis: 1 sub-schema from a minimal cover of 1 dependency\n"
+            "Lost dependencies: 2 / 2\n"
+            "Design: lossless, not dependency-preserving, lowest normal form BCNF\n");
+  const fs::path lone = file("lone.txt", "A,B\n\n");
+  EXPECT_EQ(without_cr(explain({"--propose", "3nf", "--lang", "hu", lone}).err),
+            "3NF szintézis: 1 részséma egy 0 függőségből álló minimális fedésből, az összes "
+            "attribútum egy kulcsa\nElveszett függőségek: 0 / 0\n"
+            "A felbontás: veszteségmentes, függőségőrző, a legalacsonyabb normálforma BCNF\n");
 
   EXPECT_EQ(explain({"--propose", "4nf", example}).exit_code, 2);
   EXPECT_EQ(explain({"--propose"}).exit_code, 2);

@@ -255,14 +255,23 @@ void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, 
     out << (bcnf ? "BCNF felbontás: " : "3NF szintézis: ") << proposal.schemas.size()
         << " részséma egy " << proposal.cover.dependencies.size()
         << " függőségből álló minimális fedésből"
-        << (proposal.key_added ? ", köztük az összes attribútum egy kulcsa" : "") << '\n'
+        << (!proposal.key_added            ? ""
+            : proposal.schemas.size() == 1 ? ", az összes attribútum egy kulcsa"
+                                           : ", köztük az összes attribútum egy kulcsa")
+        << '\n'
         << "Elveszett függőségek: " << lost << " / " << analysis.preservation.dependencies.size()
         << '\n';
   } else {
-    out << (bcnf ? "BCNF decomposition: " : "3NF synthesis: ") << proposal.schemas.size()
-        << " sub-schemas from a minimal cover of " << proposal.cover.dependencies.size()
-        << " dependencies"
-        << (proposal.key_added ? ", one of them a key of all the attributes" : "") << '\n'
+    const std::size_t schemas = proposal.schemas.size();
+    const std::size_t cover = proposal.cover.dependencies.size();
+    out << (bcnf ? "BCNF decomposition: " : "3NF synthesis: ") << schemas
+        << (schemas == 1 ? " sub-schema" : " sub-schemas") << " from a minimal cover of " << cover
+        << (cover == 1 ? " dependency" : " dependencies");
+    if (proposal.key_added) {
+      out << (schemas == 1 ? ", a key of all the attributes"
+                           : ", one of them a key of all the attributes");
+    }
+    out << '\n'
         << "Lost dependencies: " << lost << " / " << analysis.preservation.dependencies.size()
         << '\n';
   }
