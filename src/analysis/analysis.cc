@@ -6,16 +6,20 @@
 
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
                                std::uint64_t budget) {
-  Analysis analysis;
-  analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept);
   // The chase, the keys and the normal forms take many closures: under a
   // part of the dependencies that implies all of them they are cheaper.
-  DependencyIndex index = implying_subset(input);
-  analysis.lossless = explain_lossless_join(input, analysis.preservation, index);
-  analysis.forms =
-      analyse_forms(input.schemas, index, input.attribute_count(), analysis.lossless.key, budget);
+  return analyse_decomposition(input, derived_steps, budget, implying_subset(input));
+}
+
+Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
+                               std::uint64_t budget, DependencyIndex implying) {
+  Analysis analysis;
+  analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept);
+  analysis.lossless = explain_lossless_join(input, analysis.preservation, implying);
+  analysis.forms = analyse_forms(input.schemas, implying, input.attribute_count(),
+                                 analysis.lossless.key, budget);
   if (derived_steps == DerivedSteps::traced) {
-    analysis.tracer = std::make_unique<DerivationTracer>(input, std::move(index));
+    analysis.tracer = std::make_unique<DerivationTracer>(input, std::move(implying));
   }
   return analysis;
 }

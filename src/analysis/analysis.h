@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "analysis/closure_engine.h"
 #include "analysis/design_forms.h"
 #include "analysis/explanation.h"
 #include "analysis/lossless_explanation.h"
@@ -36,5 +37,11 @@ struct Analysis {
 Analysis analyse_decomposition(const InternedInput& input,
                                DerivedSteps derived_steps = DerivedSteps::kept,
                                std::uint64_t budget = kDefaultWorkBudget);
+
+// The same, with `implying` = implying_subset(input) (cover.h) built already:
+// it depends on the dependencies alone, so a caller that has it for other
+// sub-schemas of the same input need not build it again.
+Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
+                               std::uint64_t budget, DependencyIndex implying);
 
 #endif  // FDPRESERVE_ANALYSIS_ANALYSIS_H_

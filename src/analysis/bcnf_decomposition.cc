@@ -63,12 +63,6 @@ class Splitter {
     return within;
   }
 
-  bool reaches(std::span<const AttributeId> start, AttributeId target) {
-    closure_.run(
-        start, [](std::uint32_t) {}, [&](AttributeId a) { return a != target; });
-    return closure_.holds(target);
-  }
-
   // Splits the piece on lhs, which reaches some name of it outside lhs but
   // not all of it.
   Split split_on(std::span<const AttributeId> lhs) {
@@ -88,7 +82,7 @@ class Splitter {
     for (std::size_t i = 0; i < lhs.size();) {
       std::vector<AttributeId> rest = lhs;
       rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
-      if (reaches(rest, target)) {
+      if (closure_.reaches(rest, target)) {
         lhs = std::move(rest);
       } else {
         ++i;
@@ -105,7 +99,7 @@ class Splitter {
     proven = true;
     for (AttributeId b : piece_) {
       std::vector<AttributeId> rest = without(piece_, b);
-      if (!reaches(rest, b)) continue;
+      if (!closure_.reaches(rest, b)) continue;
       proven = false;
       std::vector<AttributeId> lhs = reduced(std::move(rest), b);
       if (closure_within(lhs).size() < piece_.size()) return split_on(lhs);
@@ -136,7 +130,7 @@ class Splitter {
         for (std::size_t j = 0; j < kept.size() && !shrunk; ++j) {
           if (i == j) continue;
           std::vector<AttributeId> rest = without(without(kept, kept[i]), kept[j]);
-          if (reaches(rest, kept[i])) {
+          if (closure_.reaches(rest, kept[i])) {
             reached_name = kept[i];
             kept = without(kept, kept[j]);
             shrunk = true;

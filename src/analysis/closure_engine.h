@@ -90,6 +90,13 @@ class ClosureComputer {
   // Whether `a` is in the closure (so far, if it is unfinished).
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }
 
+  // Whether the closure of `start` reaches `target`; it stops once it does.
+  bool reaches(std::span<const AttributeId> start, AttributeId target) {
+    run(
+        start, [](std::uint32_t) {}, [&](AttributeId a) { return a != target; });
+    return holds(target);
+  }
+
  private:
   void arrived(AttributeId a);
   void look_at(std::uint32_t d);

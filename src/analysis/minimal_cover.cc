@@ -34,20 +34,13 @@ bool names_outside(const DependencyLists& dependencies, std::span<const char> in
          std::any_of(dependencies.rhs.ids.begin(), dependencies.rhs.ids.end(), outside);
 }
 
-// Whether the closure of `start` reaches `target`; it stops when it does.
-bool reaches(ClosureComputer& closure, std::span<const AttributeId> start, AttributeId target) {
-  closure.run(
-      start, [](std::uint32_t) {}, [&](AttributeId a) { return a != target; });
-  return closure.holds(target);
-}
-
 // lhs -> a for each a of rhs, with lhs reduced for each a: a name goes when
 // the rest still reach a. Names whose absence loses a for the whole left side
 // are needed in every reduction, so they are found first, one closure each.
 void reduce_left_side(ClosureComputer& closure, std::span<const AttributeId> lhs,
                       std::span<const AttributeId> rhs, std::vector<Single>& out) {
   std::vector<AttributeId> rest;
-  // without[i]: whether lhs without its i-th name reaches each of rhs.
+  // reached_without[i]: whether lhs without its i-th name reaches each of rhs.
   std::vector<std::vector<char>> reached_without(lhs.size());
   for (std::size_t i = 0; i < lhs.size(); ++i) {
     rest.assign(lhs.begin(), lhs.end());
@@ -64,7 +57,7 @@ void reduce_left_side(ClosureComputer& closure, std::span<const AttributeId> lhs
       auto at = std::find(kept.begin(), kept.end(), lhs[i]);
       rest.assign(kept.begin(), kept.end());
       rest.erase(rest.begin() + (at - kept.begin()));
-      if (reaches(closure, rest, rhs[r])) kept = rest;
+      if (closure.reaches(rest, rhs[r])) kept = rest;
     }
     out.push_back({std::move(kept), rhs[r]});
   }
@@ -114,7 +107,7 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
   });
   for (std::uint32_t d : order) {
     dropped[d] = 1;
-    if (!reaches(without, singles[d].lhs, singles[d].rhs)) dropped[d] = 0;
+    if (!without.reaches(singles[d].lhs, singles[d].rhs)) dropped[d] = 0;
   }
 
   for (std::size_t d = 0; d < singles.size(); ++d) {

@@ -7,23 +7,27 @@
 #include "analysis/synthesis.h"
 
 Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget) {
+  return propose_design(input, implying_subset(input), goal, budget);
+}
+
+Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
+                        NormalForm goal, std::uint64_t budget) {
   Proposal proposal;
   proposal.goal = goal;
   proposal.relation = input.schemas.ids;
   keep_distinct_sorted(proposal.relation);
-  const DependencyIndex index = implying_subset(input);
   WorkBudget projection_budget{budget};
-  proposal.cover = minimal_cover(input, proposal.relation, index, projection_budget);
+  proposal.cover = minimal_cover(input, proposal.relation, implying, projection_budget);
   if (proposal.relation.empty()) return proposal;
 
   const std::size_t n = input.attribute_count();
-  ClosureComputer closure(index, n);
+  ClosureComputer closure(implying, n);
   if (goal == NormalForm::boyce_codd) {
     proposal.schemas =
         decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget);
   } else {
     Synthesis synthesis = synthesize_third_normal_form(
-        proposal.cover.dependencies, proposal.relation, closure, brought_in(index, n));
+        proposal.cover.dependencies, proposal.relation, closure, brought_in(implying, n));
     proposal.schemas = std::move(synthesis.schemas);
     proposal.key_added = synthesis.key_added;
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/closure_engine.h"
 #include "analysis/minimal_cover.h"
 #include "analysis/normal_forms.h"
 #include "analysis/work_budget.h"
@@ -29,5 +30,10 @@ struct Proposal {
 // and the normal-form search of each part of a BCNF decomposition.
 Proposal propose_design(const InternedInput& input, NormalForm goal,
                         std::uint64_t budget = kDefaultWorkBudget);
+
+// The same, with `implying` = implying_subset(input) (cover.h) built already,
+// which the checks of the proposal (analysis.h) can use too.
+Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
+                        NormalForm goal, std::uint64_t budget = kDefaultWorkBudget);
 
 #endif  // FDPRESERVE_ANALYSIS_PROPOSAL_H_

@@ -6,6 +6,7 @@
 
 #include "cli/json_forms.h"
 #include "cli/json_lossless.h"
+#include "cli/json_writer.h"
 #include "cli/output.h"
 
 namespace {
@@ -67,8 +68,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
   JsonWriter json(out, input, encoding);
   Output& o = json.out();
   o << "{\"verdict\": " << (explanation.preserving ? "\"preserving\"" : "\"not preserving\"")
-    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
-    << ",\n \"schemas\": [";
+    << ",\n \"encoding\": " << json_encoding(encoding) << ",\n \"schemas\": [";
   for (std::size_t s = 0; s < input.schemas.size(); ++s) {
     if (s > 0) o << ", ";
     json.names(input.schemas[s]);

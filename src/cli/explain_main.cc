@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "analysis/analysis.h"
+#include "analysis/cover.h"
 #include "analysis/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
@@ -247,9 +248,8 @@ class ConsoleCodePage {
 void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, Language language) {
   const bool hu = language == Language::hu;
   const bool bcnf = proposal.goal == NormalForm::boyce_codd;
-  std::size_t lost = 0;
-  for (const DependencyExplanation& e : analysis.preservation.dependencies)
-    lost += e.status == DependencyStatus::lost ? 1 : 0;
+  const std::size_t lost =
+      status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
   Output out(stderr);
   if (hu) {
     out << (bcnf ? "BCNF felbontás: " : "3NF szintézis: ") << proposal.schemas.size()
@@ -284,13 +284,15 @@ void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, 
 int propose(const Options& options, const std::string& text, NameEncoding encoding,
             Language language) {
   InternedInput input = parse_input(text, /*note_lines=*/true);
-  const Proposal proposal = propose_design(input, *options.propose, options.budget);
+  DependencyIndex implying = implying_subset(input);
+  const Proposal proposal = propose_design(input, implying, *options.propose, options.budget);
   if (!options.json && proposal.schemas.size() == 0) {
     complain("the sub-schemas name no attribute: there is nothing to propose");
     return 2;
   }
   input.schemas = proposal.schemas;
-  const Analysis analysis = analyse_decomposition(input, DerivedSteps::none, options.budget);
+  const Analysis analysis =
+      analyse_decomposition(input, DerivedSteps::none, options.budget, std::move(implying));
   bool written = false;
   if (options.json) {
     written = write_proposal_json(stdout, input, proposal, analysis, encoding);

@@ -14,20 +14,13 @@ const char* form_name(NormalForm form) {
   return "";
 }
 
-namespace {
-
-const char* boolean(bool value) {
-  return value ? "true" : "false";
-}
-
-}  // namespace
-
 void write_design_json(JsonWriter& json, const Analysis& analysis) {
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
-  json.out() << "{\"lossless\": " << (lossless ? boolean(*lossless) : "null")
-             << ", \"preserving\": " << boolean(analysis.preservation.preserving)
+  json.out() << "{\"lossless\": " << (lossless ? json_boolean(*lossless) : "null")
+             << ", \"preserving\": " << json_boolean(analysis.preservation.preserving)
              << ", \"lowest_form\": \"" << form_name(analysis.forms.lowest)
-             << "\", \"lowest_form_decided\": " << boolean(analysis.forms.lowest_decided) << '}';
+             << "\", \"lowest_form_decided\": " << json_boolean(analysis.forms.lowest_decided)
+             << '}';
 }
 
 void write_forms_json(JsonWriter& json, const Analysis& analysis) {
@@ -35,15 +28,16 @@ void write_forms_json(JsonWriter& json, const Analysis& analysis) {
   Output& o = json.out();
   o << ",\n \"keys\": {\"of_r\": ";
   json.name_lists(forms.keys_of_r.keys);
-  o << ", \"complete\": " << boolean(forms.keys_of_r.complete) << ", \"prime\": ";
+  o << ", \"complete\": " << json_boolean(forms.keys_of_r.complete) << ", \"prime\": ";
   json.names(forms.keys_of_r.prime);
-  o << ", \"prime_complete\": " << boolean(forms.keys_of_r.prime_complete()) << "},\n \"forms\": [";
+  o << ", \"prime_complete\": " << json_boolean(forms.keys_of_r.prime_complete())
+    << "},\n \"forms\": [";
   for (std::size_t s = 0; s < forms.forms.size(); ++s) {
     const FormVerdict& v = forms.forms[s];
     o << (s > 0 ? ",\n  " : "\n  ") << "{\"form\": \"" << form_name(v.form)
-      << "\", \"decided\": " << boolean(v.decided) << ", \"keys\": ";
+      << "\", \"decided\": " << json_boolean(v.decided) << ", \"keys\": ";
     json.name_lists(v.keys.keys);
-    o << ", \"keys_complete\": " << boolean(v.keys.complete) << ", \"violation\": ";
+    o << ", \"keys_complete\": " << json_boolean(v.keys.complete) << ", \"violation\": ";
     if (v.violation) {
       o << "{\"lhs\": ";
       json.names(v.violation->lhs);

@@ -18,6 +18,15 @@
 // control bytes escaped.
 std::string json_string(std::string_view text);
 
+inline const char* json_boolean(bool value) {
+  return value ? "true" : "false";
+}
+
+// The value of a document's "encoding", quotes included.
+inline const char* json_encoding(NameEncoding encoding) {
+  return encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"";
+}
+
 class JsonWriter {
  public:
   JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding)

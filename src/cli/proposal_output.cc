@@ -91,13 +91,11 @@ bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Pr
   JsonWriter json(out, proposed, encoding);
   Output& o = json.out();
   o << "{\"proposal\": " << (proposal.goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"")
-    << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
-    << ",\n \"cover\": ";
+    << ",\n \"encoding\": " << json_encoding(encoding) << ",\n \"cover\": ";
   write_cover_json(json, proposal.cover.dependencies, kAll);
-  o << ",\n \"cover_complete\": " << (proposal.cover.complete ? "true" : "false")
-    << ",\n \"schemas\": ";
+  o << ",\n \"cover_complete\": " << json_boolean(proposal.cover.complete) << ",\n \"schemas\": ";
   json.name_lists(proposal.schemas);
-  o << ",\n \"key_added\": " << (proposal.key_added ? "true" : "false") << ",\n \"lost\": ";
+  o << ",\n \"key_added\": " << json_boolean(proposal.key_added) << ",\n \"lost\": ";
   write_lost_json(json, proposed, analysis, kAll);
   write_lossless_json(json, analysis.lossless);
   write_forms_json(json, analysis);

@@ -21,10 +21,6 @@ const char* goal_name(NormalForm goal) {
   return goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"";
 }
 
-const char* boolean(bool value) {
-  return value ? "true" : "false";
-}
-
 }  // namespace
 
 std::string proposal_summary(const InternedInput& proposed, const Proposal& proposal,
@@ -36,19 +32,18 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
     JsonWriter json(out, proposed, encoding);
     Output& o = json.out();
     o << "{\"proposal\": " << goal_name(proposal.goal) << ", \"nothing_to_propose\": false"
-      << ",\n \"encoding\": " << (encoding == NameEncoding::utf8 ? "\"utf-8\"" : "\"cp1250\"")
-      << ",\n \"cover\": ";
+      << ",\n \"encoding\": " << json_encoding(encoding) << ",\n \"cover\": ";
     const DependencyLists& cover = proposal.cover.dependencies;
     write_cover_json(json, cover, kListed);
     o << ",\n \"cover_count\": " << cover.size()
-      << ", \"cover_complete\": " << boolean(proposal.cover.complete) << ",\n \"schemas\": [";
+      << ", \"cover_complete\": " << json_boolean(proposal.cover.complete) << ",\n \"schemas\": [";
     const IdLists& schemas = proposal.schemas;
     for (std::size_t s = 0; s < std::min(schemas.size(), kListed); ++s) {
       if (s > 0) o << ", ";
       json.names(schemas[s]);
     }
     o << "],\n \"schema_count\": " << schemas.size()
-      << ", \"key_added\": " << boolean(proposal.key_added) << ",\n \"lost\": ";
+      << ", \"key_added\": " << json_boolean(proposal.key_added) << ",\n \"lost\": ";
     write_lost_json(json, proposed, analysis, kListed);
     o << ",\n \"lost_count\": " << lost << ", \"dependency_count\": " << proposed.dependency_count()
       << ",\n \"form_counts\": " << std::string_view(form_counts_json(analysis.forms))

@@ -7,10 +7,12 @@
 #include <span>
 #include <utility>
 
+#include "analysis/cover.h"
 #include "analysis/preservation.h"
 #include "analysis/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/json_forms.h"
+#include "cli/json_writer.h"
 #include "cli/proposal_output.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
@@ -107,10 +109,6 @@ std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
   return json + '}';
 }
 
-const char* boolean(bool value) {
-  return value ? "true" : "false";
-}
-
 // Appends the first kShownKeys keys of `keys`, [[...], ...].
 void append_keys(std::string& json, const InternedInput& input, NameEncoding encoding,
                  const KeyList& keys) {
@@ -132,18 +130,18 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   append_keys(json, input, encoding, of_r);
   json += ", \"count\": " + std::to_string(of_r.keys.size());
   json += ", \"complete\": ";
-  json += boolean(of_r.complete);
+  json += json_boolean(of_r.complete);
   json += ", \"prime\": ";
   append_names(json, input, encoding,
                std::span(of_r.prime).first(std::min(of_r.prime.size(), kShownPrime)));
   json += ", \"prime_count\": " + std::to_string(of_r.prime.size());
   json += ", \"prime_complete\": ";
-  json += boolean(of_r.prime_complete());
+  json += json_boolean(of_r.prime_complete());
   json += "}, \"forms\": {\"counts\": ";
   json += form_counts_json(forms);
   const bool all = forms.forms.size() <= kListedForms;
   json += ", \"all\": ";
-  json += boolean(all);
+  json += json_boolean(all);
   json += ", \"schemas\": [";
   std::size_t listed = 0;
   for (std::size_t s = 0; s < forms.forms.size() && listed < kListedForms; ++s) {
@@ -155,12 +153,12 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
     json += ", \"form\": \"";
     json += form_name(v.form);
     json += "\", \"decided\": ";
-    json += boolean(v.decided);
+    json += json_boolean(v.decided);
     json += ", \"keys\": ";
     append_keys(json, input, encoding, v.keys);
     json += ", \"key_count\": " + std::to_string(v.keys.keys.size());
     json += ", \"keys_complete\": ";
-    json += boolean(v.keys.complete);
+    json += json_boolean(v.keys.complete);
     json += ", \"violation\": ";
     if (v.violation) {
       json += "{\"lhs\": ";
@@ -181,13 +179,13 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   }
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
   json += "]}, \"design\": {\"lossless\": ";
-  json += lossless ? boolean(*lossless) : "null";
+  json += lossless ? json_boolean(*lossless) : "null";
   json += ", \"preserving\": ";
-  json += boolean(analysis.preservation.preserving);
+  json += json_boolean(analysis.preservation.preserving);
   json += ", \"lowest_form\": \"";
   json += form_name(forms.lowest);
   json += "\", \"lowest_form_decided\": ";
-  json += boolean(forms.lowest_decided);
+  json += json_boolean(forms.lowest_decided);
   return json + '}';
 }
 
@@ -246,13 +244,15 @@ std::string WebSession::explanation_page(std::size_t start, std::size_t count) c
 
 std::string WebSession::propose(bool bcnf) const {
   const NormalForm goal = bcnf ? NormalForm::boyce_codd : NormalForm::third;
-  const Proposal proposal = propose_design(input_, goal);
+  DependencyIndex implying = implying_subset(input_);
+  const Proposal proposal = propose_design(input_, implying, goal);
   if (proposal.schemas.size() == 0) return nothing_to_propose(goal);
   // A copy with the proposal's sub-schemas rather than a swap: the session's
   // input stays whole even when memory runs out on the way.
   const InternedInput proposed{input_.name_bytes, input_.name_ends, proposal.schemas,
                                input_.lhs,        input_.rhs,       input_.dependency_lines};
-  const Analysis analysis = analyse_decomposition(proposed, DerivedSteps::none);
+  const Analysis analysis =
+      analyse_decomposition(proposed, DerivedSteps::none, kDefaultWorkBudget, std::move(implying));
   const std::string text =
       proposal_text(input_, proposal.schemas, dependency_section(text_, input_));
   return proposal_summary(proposed, proposal, analysis, encoding_, text);
