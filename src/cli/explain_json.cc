@@ -77,16 +77,8 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
   for (std::size_t d = begin; d < end; ++d) {
     const DependencyExplanation& e = explanation.dependencies[d];
     const Derivation& how = analysis.derivation_of(d);
-    o << (d > begin ? ",\n  " : "\n  ") << "{\"line\": ";
-    if (d < input.dependency_lines.size()) {
-      o << input.dependency_lines[d];
-    } else {
-      o << "null";
-    }
-    o << ", \"lhs\": ";
-    json.names(input.lhs[d]);
-    o << ", \"rhs\": ";
-    json.names(input.rhs[d]);
+    o << (d > begin ? ",\n  " : "\n  ") << '{';
+    json.dependency_members(d);
     o << ", \"status\": \"" << status_word(e.status) << '"';
     if (e.status == DependencyStatus::local) o << ", \"schema\": " << std::size_t{e.schema} + 1;
     if (e.status == DependencyStatus::derived || e.status == DependencyStatus::lost) {

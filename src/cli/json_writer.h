@@ -53,6 +53,21 @@ class JsonWriter {
     out_ << ']';
   }
 
+  // "line": N (null when the input's lines were not noted), "lhs": [...],
+  // "rhs": [...]: the members that place dependency `d` of the input.
+  void dependency_members(std::size_t d) {
+    out_ << "\"line\": ";
+    if (d < input_.dependency_lines.size()) {
+      out_ << input_.dependency_lines[d];
+    } else {
+      out_ << "null";
+    }
+    out_ << ", \"lhs\": ";
+    names(input_.lhs[d]);
+    out_ << ", \"rhs\": ";
+    names(input_.rhs[d]);
+  }
+
   Output& out() { return out_; }
 
  private:

@@ -63,23 +63,14 @@ void write_cover_json(JsonWriter& json, const DependencyLists& cover, std::size_
   o << ']';
 }
 
-void write_lost_json(JsonWriter& json, const InternedInput& proposed, const Analysis& analysis,
-                     std::size_t limit) {
+void write_lost_json(JsonWriter& json, const Analysis& analysis, std::size_t limit) {
   Output& o = json.out();
   o << '[';
   std::size_t written = 0;
   for (std::size_t d = 0; d < analysis.preservation.dependencies.size() && written < limit; ++d) {
     if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
-    o << (written++ > 0 ? ",\n  " : "\n  ") << "{\"line\": ";
-    if (d < proposed.dependency_lines.size()) {
-      o << proposed.dependency_lines[d];
-    } else {
-      o << "null";
-    }
-    o << ", \"lhs\": ";
-    json.names(proposed.lhs[d]);
-    o << ", \"rhs\": ";
-    json.names(proposed.rhs[d]);
+    o << (written++ > 0 ? ",\n  " : "\n  ") << '{';
+    json.dependency_members(d);
     o << '}';
   }
   o << ']';
@@ -96,7 +87,7 @@ bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Pr
   o << ",\n \"cover_complete\": " << json_boolean(proposal.cover.complete) << ",\n \"schemas\": ";
   json.name_lists(proposal.schemas);
   o << ",\n \"key_added\": " << json_boolean(proposal.key_added) << ",\n \"lost\": ";
-  write_lost_json(json, proposed, analysis, kAll);
+  write_lost_json(json, analysis, kAll);
   write_lossless_json(json, analysis.lossless);
   write_forms_json(json, analysis);
   o << "}\n";

@@ -48,10 +48,9 @@ std::string proposal_text(const InternedInput& input, const IdLists& schemas,
 // The first `limit` dependencies of `cover` as the document's "cover" value.
 void write_cover_json(JsonWriter& json, const DependencyLists& cover, std::size_t limit);
 
-// The first `limit` dependencies of `proposed` that `analysis` found lost,
-// as the document's "lost" value.
-void write_lost_json(JsonWriter& json, const InternedInput& proposed, const Analysis& analysis,
-                     std::size_t limit);
+// The first `limit` dependencies of the writer's input that `analysis` (its
+// analysis) found lost, as the document's "lost" value.
+void write_lost_json(JsonWriter& json, const Analysis& analysis, std::size_t limit);
 
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis. Writes the document and a line end. False when a write fails.

@@ -44,7 +44,7 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
     }
     o << "],\n \"schema_count\": " << schemas.size()
       << ", \"key_added\": " << json_boolean(proposal.key_added) << ",\n \"lost\": ";
-    write_lost_json(json, proposed, analysis, kListed);
+    write_lost_json(json, analysis, kListed);
     o << ",\n \"lost_count\": " << lost << ", \"dependency_count\": " << proposed.dependency_count()
       << ",\n \"form_counts\": " << std::string_view(form_counts_json(analysis.forms))
       << ",\n \"design\": ";
