@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/preservation.h"
-#include "analysis/preservation_reference.h"
+#include "analysis/preservation/preservation.h"
+#include "analysis/reference/preservation_reference.h"
 #include "cli/reader.h"
 #include "gen/families/families.h"
 #include "gen/instance_io.h"

@@ -13,8 +13,8 @@
 #include <random>
 #include <string>
 
-#include "analysis/forms_by_definition.h"
-#include "analysis/normal_forms.h"
+#include "analysis/forms/normal_forms.h"
+#include "analysis/reference/forms_by_definition.h"
 #include "model/interned.h"
 
 namespace {

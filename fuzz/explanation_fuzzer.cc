@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/brute_force.h"
-#include "analysis/explanation.h"
-#include "analysis/forms_by_definition.h"
-#include "analysis/preservation.h"
+#include "analysis/preservation/explanation.h"
+#include "analysis/preservation/preservation.h"
+#include "analysis/reference/brute_force.h"
+#include "analysis/reference/forms_by_definition.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
 #include "cli/reader.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/preservation.h"
-#include "analysis/preservation_reference.h"
+#include "analysis/preservation/preservation.h"
+#include "analysis/reference/preservation_reference.h"
 #include "cli/reader.h"
 
 namespace {

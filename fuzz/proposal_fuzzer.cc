@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/brute_force.h"
-#include "analysis/closure_engine.h"
-#include "analysis/forms_by_definition.h"
-#include "analysis/proposal.h"
+#include "analysis/closure/closure_engine.h"
+#include "analysis/proposal/proposal.h"
+#include "analysis/reference/brute_force.h"
+#include "analysis/reference/forms_by_definition.h"
 #include "cli/proposal_output.h"
 #include "cli/reader.h"
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/preservation.h"
+#include "analysis/preservation/preservation.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "analysis/cover.h"
+#include "analysis/preservation/cover.h"
 
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
                                std::uint64_t budget) {

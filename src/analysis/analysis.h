@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "analysis/closure_engine.h"
-#include "analysis/design_forms.h"
-#include "analysis/explanation.h"
-#include "analysis/lossless_explanation.h"
+#include "analysis/closure/closure_engine.h"
+#include "analysis/forms/design_forms.h"
+#include "analysis/lossless/lossless_explanation.h"
+#include "analysis/preservation/explanation.h"
 #include "model/interned.h"
 
 // What becomes of the steps of derived dependencies, most of the work and

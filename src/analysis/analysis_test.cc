@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "analysis/random_input.h"
+#include "analysis/reference/random_input.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <system_error>
 
 #include "analysis/analysis.h"
-#include "analysis/cover.h"
-#include "analysis/proposal.h"
+#include "analysis/preservation/cover.h"
+#include "analysis/proposal/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
 #include "cli/proposal_output.h"

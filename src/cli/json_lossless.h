@@ -18,7 +18,7 @@
 #ifndef FDPRESERVE_CLI_JSON_LOSSLESS_H_
 #define FDPRESERVE_CLI_JSON_LOSSLESS_H_
 
-#include "analysis/lossless_explanation.h"
+#include "analysis/lossless/lossless_explanation.h"
 #include "cli/json_writer.h"
 
 // Writes the two members above, each preceded by ",\n ".

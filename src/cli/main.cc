@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "analysis/preservation.h"
+#include "analysis/preservation/preservation.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
 

@@ -28,7 +28,7 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
-#include "analysis/proposal.h"
+#include "analysis/proposal/proposal.h"
 #include "cli/json_writer.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"

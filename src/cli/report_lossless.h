@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/lossless_explanation.h"
+#include "analysis/lossless/lossless_explanation.h"
 #include "cli/explain_report.h"
 #include "cli/output.h"
 #include "model/interned.h"

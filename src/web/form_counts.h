@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "analysis/design_forms.h"
+#include "analysis/forms/design_forms.h"
 
 // {"BCNF": N, "3NF": N, "2NF": N, "1NF": N}, "undecided": N
 // where "undecided" counts the sub-schemas whose next form up is open: the

@@ -7,9 +7,9 @@
 #include <span>
 #include <utility>
 
-#include "analysis/cover.h"
-#include "analysis/preservation.h"
-#include "analysis/proposal.h"
+#include "analysis/preservation/cover.h"
+#include "analysis/preservation/preservation.h"
+#include "analysis/proposal/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/json_forms.h"
 #include "cli/json_writer.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/proposal.h"
+#include "analysis/proposal/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/proposal_output.h"
 #include "cli/reader.h"

@@ -1,0 +1,49 @@
+#include "analysis/forms/design_forms.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint64_t kShareOfR = 20;
+
+}  // namespace
+
+DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
+                          std::size_t attribute_count, std::span<const AttributeId> known_key,
+                          std::uint64_t budget) {
+  DesignForms result;
+  ClosureComputer closure(index, attribute_count);
+  std::vector<AttributeId> relation = schemas.ids;
+  keep_distinct_sorted(relation);
+  {
+    // R is the largest set and its keys are the most numerous: the report
+    // shows the first few, so its search gets a part of the budget.
+    WorkBudget work{budget / kShareOfR, 0};
+    result.keys_of_r = all_keys(relation, closure, work);
+  }
+  KeyList& keys = result.keys_of_r;
+  if (keys.keys.empty() && !known_key.empty()) {
+    // Its names are prime.
+    keys.keys.emplace_back(known_key.begin(), known_key.end());
+    std::vector<AttributeId> prime;
+    std::set_union(keys.prime.begin(), keys.prime.end(), known_key.begin(), known_key.end(),
+                   std::back_inserter(prime));
+    keys.prime = std::move(prime);
+    std::erase_if(keys.prime_undecided, [&](AttributeId a) {
+      return std::binary_search(known_key.begin(), known_key.end(), a);
+    });
+  }
+  result.forms.reserve(schemas.size());
+  for (std::size_t s = 0; s < schemas.size(); ++s) {
+    WorkBudget work{budget, 0};
+    const FormVerdict& verdict = result.forms.emplace_back(normal_form(schemas[s], closure, work));
+    result.lowest = std::min(result.lowest, verdict.form);
+  }
+  // Exact when some sub-schema is known to be in that form and no higher.
+  result.lowest_decided =
+      result.forms.empty() ||
+      std::any_of(result.forms.begin(), result.forms.end(),
+                  [&](const FormVerdict& v) { return v.form == result.lowest && v.decided; });
+  return result;
+}

@@ -1,0 +1,198 @@
+#include "analysis/lossless/chase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "analysis/lossless/lossless_explanation.h"
+#include "analysis/preservation/cover.h"
+#include "analysis/preservation/explanation.h"
+#include "analysis/preservation/preservation.h"
+#include "analysis/reference/brute_force.h"
+#include "analysis/reference/random_input.h"
+
+namespace {
+
+using L = AttributeList;
+
+FunctionalDependency fd(L lhs, L rhs) {
+  return FunctionalDependency{lhs, rhs, 0};
+}
+
+ChaseResult chase_of(const InternedInput& input) {
+  const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
+  return chase(input.schemas, index, input.attribute_count());
+}
+
+NameSet names_of(const InternedInput& input, const std::vector<AttributeId>& ids) {
+  NameSet names;
+  for (AttributeId id : ids)
+    names.emplace(input.name(id));
+  return names;
+}
+
+std::vector<std::vector<unsigned>> rows_of(const ChaseResult& result, std::size_t row_count) {
+  std::vector<std::vector<unsigned>> rows;
+  const std::size_t width = result.attributes.size();
+  EXPECT_EQ(result.tableau.size(), row_count * width);
+  for (std::size_t r = 0; r < row_count; ++r) {
+    auto begin = result.tableau.begin() + static_cast<std::ptrdiff_t>(r * width);
+    rows.emplace_back(begin, begin + static_cast<std::ptrdiff_t>(width));
+  }
+  return rows;
+}
+
+TEST(Chase, TextbookCases) {
+  struct Case {
+    const char* what;
+    Decomposition schemas;
+    DependencySet dependencies;
+    bool lossless;
+  };
+  const Case cases[] = {
+      // Two sub-schemas: lossless exactly when their common names determine
+      // one of them.
+      {"common part determines the second", {{"A", "B"}, {"B", "C"}}, {fd({"B"}, {"C"})}, true},
+      {"common part determines the first", {{"A", "B"}, {"B", "C"}}, {fd({"B"}, {"A"})}, true},
+      {"common part determines neither", {{"A", "B"}, {"B", "C"}}, {fd({"A"}, {"B"})}, false},
+      {"nothing in common", {{"A"}, {"B"}}, {fd({"A"}, {"B"})}, false},
+      {"common part determines a part",
+       {{"A", "B", "C"}, {"A", "D", "E"}},
+       {fd({"A"}, {"D"})},
+       false},
+      {"student, course, teacher",
+       {{"Student", "Teacher"}, {"Course", "Teacher"}},
+       {fd({"Student", "Course"}, {"Teacher"}), fd({"Teacher"}, {"Course"})},
+       true},
+      // Five sub-schemas where the chase has to equate unmarked values
+      // before a row becomes whole.
+      {"unmarked values equated first",
+       {{"A", "D"}, {"A", "B"}, {"B", "E"}, {"C", "D", "E"}, {"A", "E"}},
+       {fd({"A"}, {"C"}), fd({"B"}, {"C"}), fd({"C"}, {"D"}), fd({"D", "E"}, {"C"}),
+        fd({"C", "E"}, {"A"})},
+       true},
+      // The common name determines C only through H, outside every
+      // sub-schema: the dependencies on R still hold it.
+      {"through a name outside",
+       {{"A", "B"}, {"A", "C"}},
+       {fd({"A"}, {"H"}), fd({"H"}, {"C"})},
+       true},
+      // C joins rows 1 and 2 and rows 2 and 3, but it lies outside R: on R,
+      // A or B alone determines nothing, so rows 1 and 3 never agree on
+      // more than D. Chasing with the names outside as columns would make
+      // row 3 whole.
+      {"names outside do not link rows",
+       {{"A", "D", "E"}, {"A", "B"}, {"B", "D"}, {"A", "E"}},
+       {fd({"A"}, {"C"}), fd({"B"}, {"C"}), fd({"C", "D"}, {"E"}), fd({"E"}, {"A"})},
+       false},
+      {"one sub-schema", {{"A", "B"}}, {}, true},
+      {"a repeated empty sub-schema", {{}, {}}, {}, true},
+      {"empty left side", {{"A"}, {"B"}}, {fd({}, {"B"})}, true},
+  };
+  for (const Case& c : cases) {
+    const InternedInput input = intern(c.schemas, c.dependencies);
+    const ChaseResult result = chase_of(input);
+    EXPECT_EQ(result.lossless, c.lossless) << c.what;
+    EXPECT_EQ(result.whole_row.has_value(), c.lossless) << c.what;
+    std::vector<Attribute> columns;
+    const auto slow = chase_by_definition(c.schemas, c.dependencies, columns);
+    bool slow_lossless = std::any_of(slow.begin(), slow.end(), [](const auto& row) {
+      return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
+    });
+    EXPECT_EQ(slow_lossless, c.lossless) << c.what;
+  }
+}
+
+TEST(Chase, NoSubSchemaHasNoJoin) {
+  const ChaseResult result = chase_of(intern({}, {fd({"A"}, {"B"})}));
+  EXPECT_FALSE(result.lossless.has_value());
+  EXPECT_TRUE(result.tableau.empty());
+}
+
+TEST(Chase, StepsOfTheTextbookChase) {
+  const InternedInput input = intern({{"A", "B"}, {"B", "C"}}, {fd({"B"}, {"C"})});
+  const ChaseResult result = chase_of(input);
+  ASSERT_EQ(result.steps.size(), 1u);
+  EXPECT_EQ(result.steps[0].first_row, 0u);
+  EXPECT_EQ(result.steps[0].second_row, 1u);
+  EXPECT_EQ(names_of(input, result.steps[0].agree), (NameSet{"B"}));
+  EXPECT_EQ(names_of(input, result.steps[0].equated), (NameSet{"C"}));
+  EXPECT_EQ(result.whole_row, 0u);
+  // Row 1 whole; row 2 keeps its own value on A.
+  EXPECT_EQ(result.tableau, (std::vector<std::uint32_t>{0, 0, 0, 2, 0, 0}));
+}
+
+// Against the literal chase on small random inputs with every oddity the
+// reader lets through: the verdict, the final tableau of a lossy join up to
+// the names of its values, the counterexample's properties, the key, and the
+// full repair.
+TEST(Chase, AgreesWithTheDefinition) {
+  std::mt19937 random(20261215);
+  int lossless = 0;
+  int lossy = 0;
+  int repaired = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const SmallInput small = random_small_input(random);
+    const InternedInput input = intern(small.decomposition, small.dependencies);
+    const Explanation preservation = explain_preservation(input);
+    const LosslessExplanation e =
+        explain_lossless_join(input, preservation, implying_subset(input));
+    const ChaseResult& result = e.chase;
+    std::string what = "input " + std::to_string(i);
+    std::vector<Attribute> columns;
+    const auto slow = chase_by_definition(small.decomposition, small.dependencies, columns);
+    if (small.decomposition.empty()) {
+      EXPECT_FALSE(result.lossless.has_value()) << what;
+      EXPECT_TRUE(e.key.empty()) << what;
+      continue;
+    }
+    ASSERT_TRUE(result.lossless.has_value()) << what;
+    ASSERT_EQ(names_of(input, result.attributes), NameSet(columns.begin(), columns.end()));
+    auto whole = [](const std::vector<unsigned>& row) {
+      return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
+    };
+    if (*result.lossless) {
+      ++lossless;
+      ASSERT_TRUE(result.whole_row.has_value()) << what;
+      EXPECT_TRUE(whole(slow[*result.whole_row])) << what;
+      EXPECT_TRUE(whole(rows_of(result, slow.size())[*result.whole_row])) << what;
+    } else {
+      ++lossy;
+      EXPECT_FALSE(std::any_of(slow.begin(), slow.end(), whole)) << what;
+      const auto rows = rows_of(result, slow.size());
+      EXPECT_EQ(rows, slow) << what;
+      EXPECT_TRUE(satisfies_dependencies_on(rows, columns, small.dependencies)) << what;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const Attribute& a : small.decomposition[r]) {
+          auto c = std::find(columns.begin(), columns.end(), a) - columns.begin();
+          EXPECT_EQ(rows[r][static_cast<std::size_t>(c)], 0u) << what;
+        }
+      }
+    }
+    EXPECT_TRUE(is_key_by_definition(names_of(input, e.key),
+                                     NameSet(columns.begin(), columns.end()), small.dependencies))
+        << what;
+    // Both repairs added: preserving and lossless, by the definitions.
+    Decomposition full = small.decomposition;
+    for (const auto* added : {&preservation.repair, &e.repair}) {
+      for (const std::vector<AttributeId>& schema : *added) {
+        NameSet names = names_of(input, schema);
+        full.emplace_back(names.begin(), names.end());
+      }
+    }
+    repaired += e.repair.empty() ? 0 : 1;
+    EXPECT_TRUE(e.repair_holds) << what;
+    EXPECT_TRUE(preserved_by_definition(full, small.dependencies)) << what;
+    const auto slow_full = chase_by_definition(full, small.dependencies, columns);
+    EXPECT_TRUE(std::any_of(slow_full.begin(), slow_full.end(), whole)) << what;
+  }
+  std::printf("lossless %d lossy %d repaired %d\n", lossless, lossy, repaired);
+  EXPECT_GE(lossless, 300);
+  EXPECT_GE(lossy, 300);
+  EXPECT_GE(repaired, 100);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// Whether the join of a decomposition is lossless, why, a key of R, and the
+// sub-schema that makes the join lossless when the repair of the
+// preservation test leaves it lossy.
+#ifndef FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_
+#define FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_
+
+#include <vector>
+
+#include "analysis/lossless/chase.h"
+#include "analysis/preservation/explanation.h"
+#include "model/interned.h"
+
+struct LosslessExplanation {
+  ChaseResult chase;
+  // A key of R, all the attributes of the sub-schemas, under the dependencies
+  // on R; empty with no sub-schema.
+  std::vector<AttributeId> key;
+  // Added after the preservation repair when the join is still lossy: a key
+  // of the attributes of the decomposition with that repair. Empty or one
+  // sub-schema.
+  std::vector<std::vector<AttributeId>> repair;
+  // The decomposition with both repairs added preserves the dependencies and
+  // has a lossless join (or has no sub-schema and nothing lost): checked by
+  // running both tests again, not assumed.
+  bool repair_holds = true;
+};
+
+// `preservation` is the explanation of the same input; `index` holds
+// dependencies that imply all of the input's (implying_subset in cover.h:
+// closures under it are cheaper).
+LosslessExplanation explain_lossless_join(const InternedInput& input,
+                                          const Explanation& preservation,
+                                          const DependencyIndex& index,
+                                          const ChaseLimits& limits = {});
+
+#endif  // FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_

@@ -1,0 +1,35 @@
+#include "analysis/proposal/proposal.h"
+
+#include "analysis/closure/closure_engine.h"
+#include "analysis/forms/key.h"
+#include "analysis/preservation/cover.h"
+#include "analysis/proposal/bcnf_decomposition.h"
+#include "analysis/proposal/synthesis.h"
+
+Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget) {
+  return propose_design(input, implying_subset(input), goal, budget);
+}
+
+Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
+                        NormalForm goal, std::uint64_t budget) {
+  Proposal proposal;
+  proposal.goal = goal;
+  proposal.relation = input.schemas.ids;
+  keep_distinct_sorted(proposal.relation);
+  WorkBudget projection_budget{budget};
+  proposal.cover = minimal_cover(input, proposal.relation, implying, projection_budget);
+  if (proposal.relation.empty()) return proposal;
+
+  const std::size_t n = input.attribute_count();
+  ClosureComputer closure(implying, n);
+  if (goal == NormalForm::boyce_codd) {
+    proposal.schemas =
+        decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget);
+  } else {
+    Synthesis synthesis = synthesize_third_normal_form(
+        proposal.cover.dependencies, proposal.relation, closure, brought_in(implying, n));
+    proposal.schemas = std::move(synthesis.schemas);
+    proposal.key_added = synthesis.key_added;
+  }
+  return proposal;
+}
