@@ -1,0 +1,227 @@
+#include "exercise/exercise.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "analysis/preservation/cover.h"
+#include "exercise/attribute_names.h"
+#include "exercise/candidate.h"
+#include "exercise/random_source.h"
+#include "exercise/structure_signature.h"
+
+namespace {
+
+// An answer asked for.
+enum class Ask : std::uint8_t { preserving, derived, lossless, lowest_form, keys };
+
+std::vector<Ask> asks_of(const ExerciseOptions& options) {
+  std::vector<Ask> asks;
+  if (options.preserving) asks.push_back(Ask::preserving);
+  if (options.derived) asks.push_back(Ask::derived);
+  if (options.lossless) asks.push_back(Ask::lossless);
+  if (options.lowest_form) asks.push_back(Ask::lowest_form);
+  if (options.keys) asks.push_back(Ask::keys);
+  return asks;
+}
+
+std::string form_name(NormalForm form) {
+  constexpr std::array<const char*, 4> kNames = {"1NF", "2NF", "3NF", "BCNF"};
+  return kNames[static_cast<std::size_t>(form)];
+}
+
+std::string describe(Ask ask, const ExerciseOptions& options) {
+  switch (ask) {
+    case Ask::preserving:
+      return *options.preserving ? "a dependency-preserving decomposition"
+                                 : "a decomposition that loses a dependency";
+    case Ask::derived:
+      return "a dependency preserved only through several sub-schemas";
+    case Ask::lossless:
+      return *options.lossless ? "a lossless join" : "a lossy join";
+    case Ask::lowest_form:
+      return form_name(*options.lowest_form) + " as the lowest form of the sub-schemas";
+    case Ask::keys:
+      return "exactly " + std::to_string(*options.keys) + (*options.keys == 1 ? " key" : " keys") +
+             " of R";
+  }
+  return {};
+}
+
+bool holds(Ask ask, const ExerciseOptions& options, const Analysis& analysis) {
+  switch (ask) {
+    case Ask::preserving:
+      return analysis.preservation.preserving == *options.preserving;
+    case Ask::derived:
+      return status_counts(
+                 analysis.preservation)[static_cast<std::size_t>(DependencyStatus::derived)] > 0;
+    case Ask::lossless:
+      return analysis.lossless.chase.lossless == *options.lossless;
+    case Ask::lowest_form:
+      return analysis.forms.lowest == *options.lowest_form;
+    case Ask::keys:
+      return analysis.forms.keys_of_r.keys.size() == *options.keys;
+  }
+  return false;
+}
+
+// Whatever is asked, an exercise's answers must be known whole, and few
+// enough for a quiz to grade.
+bool answers_settled(const Analysis& analysis) {
+  const std::size_t lost =
+      status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
+  return analysis.forms.lowest_decided && analysis.forms.keys_of_r.complete &&
+         analysis.forms.keys_of_r.keys.size() <= kMaxKeys && lost <= kMaxDependencies &&
+         analysis.lossless.chase.lossless.has_value();
+}
+
+std::string list_of(const std::vector<Ask>& asks, const ExerciseOptions& options) {
+  std::string text;
+  for (std::size_t i = 0; i < asks.size(); ++i) {
+    if (i > 0) text += i + 1 == asks.size() ? " and " : ", ";
+    text += describe(asks[i], options);
+  }
+  return text;
+}
+
+// n choose k, for n up to kMaxAttributes.
+std::uint64_t choose(std::size_t n, std::size_t k) {
+  std::uint64_t c = 1;
+  for (std::size_t i = 0; i < k; ++i)
+    c = c * (n - i) / (i + 1);
+  return c;
+}
+
+std::string out_of_range(const char* option, std::size_t low, std::size_t high) {
+  return std::string(option) + " takes a number from " + std::to_string(low) + " to " +
+         std::to_string(high);
+}
+
+// How often each ask held on the candidates that looked like exercises.
+struct Tally {
+  std::vector<std::size_t> held;  // per ask
+  std::size_t all_held = 0;       // every ask at once
+};
+
+std::string not_found(const std::vector<Ask>& asks, const ExerciseOptions& options,
+                      const Tally& tally, std::size_t found) {
+  const std::string tries = " in " + std::to_string(options.max_candidates) + " tries";
+  std::vector<Ask> never;
+  for (std::size_t i = 0; i < asks.size(); ++i) {
+    if (tally.held[i] == 0) never.push_back(asks[i]);
+  }
+  const std::string where = found == 0 ? std::string("no exercise found")
+                                       : "exercise " + std::to_string(found + 1) + " not found";
+  if (!never.empty()) return where + " with " + list_of(never, options) + tries;
+  if (tally.all_held == 0) {
+    return where + " with " + list_of(asks, options) + " together" + tries;
+  }
+  return "only " + std::to_string(found) + " different exercises found" +
+         (asks.empty() ? std::string() : " with " + list_of(asks, options)) + tries;
+}
+
+Exercise make_exercise(const Candidate& candidate, const ExerciseOptions& options,
+                       RandomSource& random) {
+  const std::vector<std::string> names =
+      attribute_names(options.names, options.language, candidate.attribute_count, random);
+  Exercise exercise;
+  exercise.text = input_text(candidate, names);
+  exercise.input = interned(candidate, names);
+  DependencyIndex implying = implying_subset(exercise.input);
+  exercise.synthesis = propose_design(exercise.input, implying, NormalForm::third);
+  exercise.analysis = analyse_decomposition(exercise.input, DerivedSteps::kept, kDefaultWorkBudget,
+                                            std::move(implying));
+  return exercise;
+}
+
+}  // namespace
+
+std::string impossible_ask(const ExerciseOptions& options) {
+  const std::size_t n = options.attributes;
+  if (options.count < 1 || options.count > kMaxExercises) {
+    return out_of_range("--count", 1, kMaxExercises);
+  }
+  if (n < 2 || n > kMaxAttributes) return out_of_range("--attributes", 2, kMaxAttributes);
+  if (options.dependencies < 1 || options.dependencies > kMaxDependencies) {
+    return out_of_range("--dependencies", 1, kMaxDependencies);
+  }
+  if (options.schemas < 1 || options.schemas > kMaxSchemas) {
+    return out_of_range("--schemas", 1, kMaxSchemas);
+  }
+  if (options.keys && (*options.keys < 1 || *options.keys > kMaxKeys)) {
+    return out_of_range("--keys", 1, kMaxKeys);
+  }
+  if (options.schemas == 1) {
+    if (options.lossless == false) return "one sub-schema always gives a lossless join";
+    if (options.preserving == false) {
+      return "one sub-schema holds every dependency: the decomposition cannot lose one";
+    }
+    if (options.derived) {
+      return "one sub-schema holds every dependency: none is preserved through several";
+    }
+  }
+  if (options.derived && options.preserving == false && options.dependencies < 2) {
+    return "one dependency cannot be both lost and preserved through several sub-schemas";
+  }
+  // Sub-schemas of 2 to n-1 names, none inside another, number at most the
+  // largest layer of such sets (Sperner's theorem).
+  if (options.schemas > 1) {
+    const std::uint64_t most = n < 3 ? 0 : choose(n, n / 2);
+    if (options.schemas > most) {
+      return std::to_string(n) + " attributes make at most " + std::to_string(most) +
+             " sub-schemas of two or more names with none inside another";
+    }
+  }
+  // Keys are sets none inside another too.
+  if (options.keys && *options.keys > choose(n, n / 2)) {
+    return std::to_string(n) + " attributes have at most " + std::to_string(choose(n, n / 2)) +
+           " keys";
+  }
+  if (options.keys && *options.keys > 1 && options.dependencies < 1) {
+    return "without dependencies R has one key";
+  }
+  return {};
+}
+
+ExerciseSet generate_exercises(const ExerciseOptions& options) {
+  ExerciseSet set;
+  set.unmet = impossible_ask(options);
+  if (!set.unmet.empty()) return set;
+  const std::vector<Ask> asks = asks_of(options);
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < options.attributes; ++i)
+    letters.emplace_back(1, static_cast<char>('A' + i));
+  RandomSource random(options.seed);
+  std::vector<std::vector<std::uint32_t>> seen;
+  for (std::size_t e = 0; e < options.count; ++e) {
+    Tally tally;
+    tally.held.assign(asks.size(), 0);
+    bool found = false;
+    for (std::size_t tries = 0; tries < options.max_candidates && !found; ++tries) {
+      const Candidate candidate = draw_candidate(options, random);
+      if (!looks_like_exercise(candidate, options.dependencies)) continue;
+      const InternedInput input = interned(candidate, letters);
+      const Analysis analysis = analyse_decomposition(input, DerivedSteps::none);
+      if (!answers_settled(analysis)) continue;
+      bool all = true;
+      for (std::size_t i = 0; i < asks.size(); ++i) {
+        const bool held = holds(asks[i], options, analysis);
+        tally.held[i] += held ? 1 : 0;
+        all = all && held;
+      }
+      if (!all) continue;
+      ++tally.all_held;
+      std::vector<std::uint32_t> signature = structure_signature(candidate);
+      if (std::find(seen.begin(), seen.end(), signature) != seen.end()) continue;
+      seen.push_back(std::move(signature));
+      set.exercises.push_back(make_exercise(candidate, options, random));
+      found = true;
+    }
+    if (!found) {
+      set.unmet = not_found(asks, options, tally, e);
+      set.exercises.clear();
+      return set;
+    }
+  }
+  return set;
+}
