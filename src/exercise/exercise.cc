@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "analysis/lossless/chase.h"
 #include "analysis/preservation/cover.h"
 #include "exercise/attribute_names.h"
 #include "exercise/candidate.h"
@@ -48,22 +49,56 @@ std::string describe(Ask ask, const ExerciseOptions& options) {
   return {};
 }
 
-bool holds(Ask ask, const ExerciseOptions& options, const Analysis& analysis) {
-  switch (ask) {
-    case Ask::preserving:
-      return analysis.preservation.preserving == *options.preserving;
-    case Ask::derived:
-      return status_counts(
-                 analysis.preservation)[static_cast<std::size_t>(DependencyStatus::derived)] > 0;
-    case Ask::lossless:
-      return analysis.lossless.chase.lossless == *options.lossless;
-    case Ask::lowest_form:
-      return analysis.forms.lowest == *options.lowest_form;
-    case Ask::keys:
-      return analysis.forms.keys_of_r.keys.size() == *options.keys;
+// A candidate's answers, worked out question by question as the asks need
+// them: most candidates fail on the cheap questions (preservation, then the
+// chase) and never get to the keys and the normal forms.
+class Answers {
+ public:
+  explicit Answers(const InternedInput& input) : input_(input) {}
+
+  bool holds(Ask ask, const ExerciseOptions& options) {
+    switch (ask) {
+      case Ask::preserving:
+        return preservation().preserving == *options.preserving;
+      case Ask::derived:
+        return status_counts(preservation())[static_cast<std::size_t>(DependencyStatus::derived)] >
+               0;
+      case Ask::lossless:
+        return lossless() == *options.lossless;
+      case Ask::lowest_form:
+        return analysis().forms.lowest == *options.lowest_form;
+      case Ask::keys:
+        return analysis().forms.keys_of_r.keys.size() == *options.keys;
+    }
+    return false;
   }
-  return false;
-}
+
+  const Analysis& analysis() {
+    if (!analysis_) {
+      if (!implying_) implying_ = implying_subset(input_);
+      analysis_ = analyse_decomposition(input_, DerivedSteps::none, kDefaultWorkBudget,
+                                        std::move(*implying_));
+    }
+    return *analysis_;
+  }
+
+ private:
+  const Explanation& preservation() {
+    if (analysis_) return analysis_->preservation;
+    if (!preservation_) preservation_ = explain_preservation(input_, false);
+    return *preservation_;
+  }
+  std::optional<bool> lossless() {
+    if (analysis_) return analysis_->lossless.chase.lossless;
+    if (!implying_) implying_ = implying_subset(input_);
+    return chase(input_.schemas, *implying_, input_.attribute_count()).lossless;
+  }
+
+  const InternedInput& input_;
+  std::optional<Explanation> preservation_;
+  std::optional<DependencyIndex> implying_;
+  std::optional<Analysis> analysis_;
+};
 
 // Whatever is asked, an exercise's answers must be known whole, and few
 // enough for a quiz to grade.
@@ -97,24 +132,21 @@ std::string out_of_range(const char* option, std::size_t low, std::size_t high) 
          std::to_string(high);
 }
 
-// How often each ask held on the candidates that looked like exercises.
-struct Tally {
-  std::vector<std::size_t> held;  // per ask
-  std::size_t all_held = 0;       // every ask at once
-};
+// Per ask, how many candidates that looked like exercises met it and every
+// ask before it.
+using Tally = std::vector<std::size_t>;
 
 std::string not_found(const std::vector<Ask>& asks, const ExerciseOptions& options,
-                      const Tally& tally, std::size_t found) {
+                      const Tally& reached, std::size_t found) {
   const std::string tries = " in " + std::to_string(options.max_candidates) + " tries";
-  std::vector<Ask> never;
-  for (std::size_t i = 0; i < asks.size(); ++i) {
-    if (tally.held[i] == 0) never.push_back(asks[i]);
-  }
   const std::string where = found == 0 ? std::string("no exercise found")
                                        : "exercise " + std::to_string(found + 1) + " not found";
-  if (!never.empty()) return where + " with " + list_of(never, options) + tries;
-  if (tally.all_held == 0) {
-    return where + " with " + list_of(asks, options) + " together" + tries;
+  for (std::size_t i = 0; i < asks.size(); ++i) {
+    if (reached[i] > 0) continue;
+    if (i == 0) return where + " with " + describe(asks[0], options) + tries;
+    const std::vector<Ask> together(asks.begin(),
+                                    asks.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    return where + " with " + list_of(together, options) + " together" + tries;
   }
   return "only " + std::to_string(found) + " different exercises found" +
          (asks.empty() ? std::string() : " with " + list_of(asks, options)) + tries;
@@ -194,23 +226,17 @@ ExerciseSet generate_exercises(const ExerciseOptions& options) {
   RandomSource random(options.seed);
   std::vector<std::vector<std::uint32_t>> seen;
   for (std::size_t e = 0; e < options.count; ++e) {
-    Tally tally;
-    tally.held.assign(asks.size(), 0);
+    Tally reached(asks.size(), 0);
     bool found = false;
     for (std::size_t tries = 0; tries < options.max_candidates && !found; ++tries) {
       const Candidate candidate = draw_candidate(options, random);
       if (!looks_like_exercise(candidate, options.dependencies)) continue;
       const InternedInput input = interned(candidate, letters);
-      const Analysis analysis = analyse_decomposition(input, DerivedSteps::none);
-      if (!answers_settled(analysis)) continue;
-      bool all = true;
-      for (std::size_t i = 0; i < asks.size(); ++i) {
-        const bool held = holds(asks[i], options, analysis);
-        tally.held[i] += held ? 1 : 0;
-        all = all && held;
-      }
-      if (!all) continue;
-      ++tally.all_held;
+      Answers answers(input);
+      std::size_t met = 0;
+      while (met < asks.size() && answers.holds(asks[met], options))
+        ++reached[met++];
+      if (met < asks.size() || !answers_settled(answers.analysis())) continue;
       std::vector<std::uint32_t> signature = structure_signature(candidate);
       if (std::find(seen.begin(), seen.end(), signature) != seen.end()) continue;
       seen.push_back(std::move(signature));
@@ -218,7 +244,7 @@ ExerciseSet generate_exercises(const ExerciseOptions& options) {
       found = true;
     }
     if (!found) {
-      set.unmet = not_found(asks, options, tally, e);
+      set.unmet = not_found(asks, options, reached, e);
       set.exercises.clear();
       return set;
     }
