@@ -143,10 +143,14 @@ std::string not_found(const std::vector<Ask>& asks, const ExerciseOptions& optio
                                        : "exercise " + std::to_string(found + 1) + " not found";
   for (std::size_t i = 0; i < asks.size(); ++i) {
     if (reached[i] > 0) continue;
-    if (i == 0) return where + " with " + describe(asks[0], options) + tries;
-    const std::vector<Ask> together(asks.begin(),
-                                    asks.begin() + static_cast<std::ptrdiff_t>(i + 1));
-    return where + " with " + list_of(together, options) + " together" + tries;
+    std::string unmet = where + " with ";
+    if (i == 0) {
+      unmet += describe(asks[0], options);
+    } else {
+      unmet += list_of({asks.begin(), asks.begin() + static_cast<std::ptrdiff_t>(i + 1)}, options);
+      unmet += " together";
+    }
+    return unmet + tries;
   }
   return "only " + std::to_string(found) + " different exercises found" +
          (asks.empty() ? std::string() : " with " + list_of(asks, options)) + tries;
