@@ -19,12 +19,15 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/proposal.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
+#include "cli/letters_reader.h"
 #include "cli/proposal_output.h"
 #include "cli/reader.h"
 #include "cli/report_forms.h"
@@ -58,6 +61,13 @@ constexpr std::string_view kHelpEnglish =
     "  --encoding utf-8|cp1250\n"
     "                        how the names in INPUT are encoded (default: UTF-8 when\n"
     "                        the text is valid UTF-8, else code page 1250)\n"
+    "  --notation standard|letters\n"
+    "                        how INPUT is written: standard, the format fdpreserve\n"
+    "                        reads (the default), or letters, exercise sheets' notation,\n"
+    "                        every letter one attribute: R(ABCDE), ρ = {ABC, CDE},\n"
+    "                        F = {AB -> C, C → DE}; an error names its line and column\n"
+    "  --convert             with --notation letters: write INPUT in the standard\n"
+    "                        format, readable by fdpreserve, and nothing else\n"
     "  --help                show this help\n"
     "  --version             show the version\n"
     "\n"
@@ -85,6 +95,13 @@ constexpr std::string_view kHelpHungarian =
     "  --encoding utf-8|cp1250\n"
     "                        a BEMENET neveinek kódolása (alapból UTF-8, ha a szöveg\n"
     "                        érvényes UTF-8, különben az 1250-es kódlap)\n"
+    "  --notation standard|letters\n"
+    "                        a BEMENET jelölése: standard, amit az fdpreserve olvas\n"
+    "                        (alapból), vagy letters, a feladatlapok jelölése, minden\n"
+    "                        betű egy attribútum: R(ABCDE), ρ = {ABC, CDE},\n"
+    "                        F = {AB -> C, C → DE}; a hiba sorát és oszlopát megnevezi\n"
+    "  --convert             --notation letters mellett: a BEMENETET a szokásos\n"
+    "                        formában írja ki, ahogy az fdpreserve olvassa, mást nem\n"
     "  --help                ezt a súgót mutatja\n"
     "  --version             a verziót mutatja\n"
     "\n"
@@ -105,6 +122,8 @@ struct Options {
   bool json = false;
   std::uint64_t budget = kDefaultWorkBudget;
   std::optional<NormalForm> propose;  // third or boyce_codd
+  bool letters = false;               // --notation letters
+  bool convert = false;
   bool help = false;
   bool version = false;
   std::optional<std::string> input;
@@ -177,6 +196,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
         complain("--propose takes 3nf or bcnf, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
+    } else if (name == "--notation") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "letters" || *v == "standard") {
+        options.letters = *v == "letters";
+      } else {
+        complain("--notation takes standard or letters, not '" + std::string(*v) + "'");
+        return std::nullopt;
+      }
     } else if (name == "--budget") {
       auto v = take_value();
       if (!v) return std::nullopt;
@@ -194,6 +222,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.all = true;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "--convert") {
+      options.convert = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--version") {
@@ -205,6 +235,14 @@ std::optional<Options> parse_options(int argc, char** argv) {
   }
   if (!options.input && !options.help && !options.version) {
     complain("no INPUT given; see --help");
+    return std::nullopt;
+  }
+  if (options.convert && !options.letters) {
+    complain("--convert reads exercise sheets' notation: give --notation letters too");
+    return std::nullopt;
+  }
+  if (options.convert && (options.json || options.all || options.propose)) {
+    complain("--convert writes the input alone: it takes no --json, --all or --propose");
     return std::nullopt;
   }
   return options;
@@ -326,9 +364,29 @@ int run(const Options& options) {
     return 2;
   }
   text_from_file_bytes(text);
+  // A sheet is read into the standard format, which everything after reads;
+  // the report and the JSON keep the sheet's lines.
+  std::vector<std::size_t> sheet_lines;
+  if (options.letters) {
+    LettersReading reading = read_letters(text);
+    if (reading.error) {
+      complain(*options.input + ": " + letters_error_message(*reading.error, language));
+      return 2;
+    }
+    text = standard_text(reading.input);
+    if (options.convert) {
+      const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                           std::fflush(stdout) == 0;
+      if (written) return 0;
+      complain(std::string("cannot write the output: ") + std::strerror(errno));
+      return 3;
+    }
+    sheet_lines = std::move(reading.input.dependency_lines);
+  }
   NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
   if (options.propose) return propose(options, text, encoding, language);
-  const InternedInput input = parse_input(text, /*note_lines=*/true);
+  InternedInput input = parse_input(text, /*note_lines=*/true);
+  if (options.letters) input.dependency_lines = std::move(sheet_lines);
   text = std::string();  // the names live on in `input`
   // Derived dependencies are shown with their steps only with --json or
   // --all; the steps are traced as they are written, so that the output

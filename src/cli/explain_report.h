@@ -10,10 +10,9 @@
 #include <cstdio>
 
 #include "analysis/analysis.h"
+#include "cli/language.h"
 #include "cli/text_encoding.h"
 #include "model/interned.h"
-
-enum class Language { en, hu };
 
 struct ReportOptions {
   Language language = Language::en;

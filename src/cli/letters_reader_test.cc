@@ -1,0 +1,156 @@
+#include "cli/letters_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/reader.h"
+
+namespace {
+
+struct SameCase {
+  const char* sheet;
+  const char* standard;  // the same input in the programs' own format
+};
+
+// Every sheet reads as the standard reader reads its counterpart, and its
+// standard text reads back the same.
+TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
+  const SameCase cases[] = {
+      {"ABC\nCDE\n\nAB -> C\nC -> DE\n", "A,B,C\nC,D,E\n\nA,B->C\nC->D,E\n"},
+      {"ABC\nCDE\nAB -> C\nC -> DE", "A,B,C\nC,D,E\n\nA,B->C\nC->D,E\n"},
+      {"{ABC}\n{CDE}\n\nAB → C\n", "A,B,C\nC,D,E\n\nA,B->C\n"},
+      {"R1(ABC)\nR2 = CDE\nA,B -> C D\n", "A,B,C\nC,D,E\n\nA,B->C,D\n"},
+      {"ρ = {ABC, CDE}\nF = {AB -> C, C -> DE}\n", "A,B,C\nC,D,E\n\nA,B->C\nC->D,E\n"},
+      {"{AB; BC}\nA -> B; B -> C\n", "A,B\nB,C\n\nA->B\nB->C\n"},
+      {"ABC, CDE\n", "A,B,C\nC,D,E\n\n"},
+      {"ABC; CDE; EA\n", "A,B,C\nC,D,E\nE,A\n\n"},
+      {"R1(A, B, C), R2(C, D)\n", "A,B,C\nC,D\n\n"},
+      {"R1(AB) R2(BC)\n", "A,B\nB,C\n\n"},
+      {"{{A,B}, {B,C}}\n", "A,B\nB,C\n\n"},
+      {"d = AB, BC\n", "A,B\nB,C\n\n"},
+      {"A1A2B, BC1\nA1 -> C1\n", "A1,A2,B\nB,C1\n\nA1->C1\n"},
+      {"abc, cd\nab -> c\n", "a,b,c\nc,d\n\na,b->c\n"},
+      {"R(ABCDE)\nρ = {ABC, CDE}\nA -> B\n", "A,B,C\nC,D,E\n\nA->B\n"},
+      {"R = ABCDE\nd = {ABC, CDE}\n", "A,B,C\nC,D,E\n\n"},
+      {"R = {A, B, C, D, E}\nρ = {ABC, CDE}\n", "A,B,C\nC,D,E\n\n"},
+      {"R(ABCDE)\nF = {A -> B}\nρ = {ABC, CDE}\n", "A,B,C\nC,D,E\n\nA->B\n"},
+      {"R(ABCDE)\nR1(ABC)\nR2(CDE)\n", "A,B,C\nC,D,E\n\n"},
+      {"R(ABCD)\nR1(ABC)\nR2(CDE)\n",
+       "A,B,C,D\nA,B,C\nC,D,E\n\n"},  // R holds not all: a sub-schema
+      {"R = A, B, C\n", "A,B,C\n\n"},
+      {"{A, B, C}\n{C; D}\n", "A,B,C\nC,D\n\n"},
+      {"Felbontás = {AB, BC}\n", "A,B\nB,C\n\n"},
+      {"F = {\n  A -> B,\n  B -> C\n}\nρ = {AB, BC}\n", "A,B\nB,C\n\nA->B\nB->C\n"},
+      {"ρ = {\n  AB,\n  BC\n}\n", "A,B\nB,C\n\n"},
+      {"AB\nF = {}\n", "A,B\n\n"},
+      {"AB, BC\nA -> B, B -> C\n", "A,B\nB,C\n\nA->B\nB->C\n"},
+      {"AB, BC\nA -> B, C; B, C -> A;\n", "A,B\nB,C\n\nA->B,C\nB,C->A\n"},
+      {"AB, BC\nA->B,\n", "A,B\nB,C\n\nA->B\n"},
+      {"\xEF\xBB\xBF"
+       "AB\xC2\xA0"
+       "\n\tA -> B\n",
+       "A,B\n\nA->B\n"},
+      {"AAB\nA -> A\n", "A,A,B\n\nA->A\n"},
+  };
+  for (const SameCase& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const LettersReading reading = read_letters(c.sheet);
+    ASSERT_FALSE(reading.error) << letters_error_message(*reading.error, Language::en);
+    Decomposition decomposition;
+    DependencySet dependencies;
+    parse_input(c.standard, decomposition, dependencies);
+    EXPECT_EQ(reading.input.decomposition, decomposition);
+    EXPECT_EQ(reading.input.dependencies, dependencies);
+    EXPECT_EQ(standard_text(reading.input), c.standard);
+  }
+}
+
+TEST(LettersReader, NotesTheRelationAndTheLinesOfDependencies) {
+  const LettersReading reading =
+      read_letters("R(ABCDE)\n\nF = {A -> B; C -> D,\n     E -> A}\n\nρ = {ABC, CDE}\nB -> E\n");
+  ASSERT_FALSE(reading.error);
+  EXPECT_EQ(reading.input.relation, (AttributeList{"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(reading.input.dependency_lines, (std::vector<std::size_t>{3, 3, 4, 7}));
+  EXPECT_TRUE(read_letters("ABC\nCD\n").input.relation.empty());
+}
+
+struct ErrorCase {
+  const char* sheet;
+  std::size_t line;
+  std::size_t column;
+  LettersProblem problem;
+  const char* found;
+};
+
+TEST(LettersReader, ErrorsSayWhereAndWhat) {
+  using P = LettersProblem;
+  const ErrorCase cases[] = {
+      {"", 1, 1, P::no_decomposition, ""},
+      {"A -> B\n", 1, 1, P::no_decomposition, ""},
+      {"AB\nA => B\n", 2, 3, P::not_an_arrow, "=>"},
+      {"AB\nA ⇒ B\n", 2, 3, P::not_an_arrow, "⇒"},
+      {"AB\nA - B\n", 2, 3, P::not_an_arrow, "-"},
+      {"AB\nA -> B: C\n", 2, 7, P::unexpected_character, ":"},
+      {"AB\nA -> ρ\n", 2, 6, P::expected_attribute, "ρ"},
+      {"AB\nA1x2_ -> B\n", 2, 5, P::expected_attribute, "_"},
+      {"ρ = {AB, 1C}\n", 1, 10, P::expected_attribute, "1"},
+      {"AB\n -> B\n", 2, 2, P::expected_left_side, "->"},
+      {"AB\nA ->\n", 2, 5, P::expected_right_side, ""},
+      {"AB\nA -> ; B -> C\n", 2, 6, P::expected_right_side, ";"},
+      {"AB\nA -> B C -> D\n", 2, 8, P::expected_separator, "C"},
+      {"AB\nA -> B -> C\n", 2, 8, P::expected_separator, "->"},
+      {"AB\nA -> B, C, D -> E\n", 2, 10, P::ambiguous_comma, ","},
+      {"AB\nA -> B; C; D -> E\n", 2, 9, P::no_arrow, "C"},
+      {"AB\nA -> B; C\n", 2, 9, P::no_arrow, "C"},
+      {"AB\nC; A -> B\n", 2, 1, P::no_arrow, "C"},
+      {"ABC CDE\n", 1, 5, P::blank_in_schema, "CDE"},
+      {"A1A2B\nB C1\n", 2, 3, P::blank_in_schema, "C1"},
+      {"AB,,BC\n", 1, 4, P::expected_schema, ","},
+      {"AB\n{A -> B\n", 2, 1, P::not_closed, "{"},
+      {"R1(AB\nA -> B\n", 1, 3, P::not_closed, "("},
+      {"R1(AB}\n", 1, 3, P::not_closed, "("},
+      {"AB)\n", 1, 3, P::not_opened, ")"},
+      {"AB\nF = {A -> B} C\n", 2, 14, P::expected_end, "C"},
+      {"R1()\n", 1, 4, P::expected_attribute, ")"},
+      {"R1(AB) CD\n", 1, 8, P::expected_schema_separator, "CD"},
+      {"ρ = {AB, BC}\nd = {CD, DE}\n", 2, 1, P::second_decomposition, "d"},
+      {"R(ABC)\nS(AB)\nρ = {AB, BC}\n", 1, 1, P::outside_decomposition, "R"},
+      {"ρ = {AB, BC}\nCD\n", 2, 1, P::outside_decomposition, "CD"},
+      {"R(ABCDE)\nρ = {ABC, CD}\n", 1, 1, P::relation_has_more, "R"},
+      {"R(ABC)\nρ = {ABC, CDE}\n", 1, 1, P::relation_lacks, "R"},
+      {"R(ABCDEF)\nR1(ABC)\nR2(CDE)\n", 1, 1, P::relation_has_more, "R"},
+      {"R1 = \n", 1, 6, P::expected_schema, ""},
+      {"AB\r\nA -> B\n", 1, 3, P::unexpected_character, "\r"},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const LettersReading reading = read_letters(c.sheet);
+    ASSERT_TRUE(reading.error);
+    EXPECT_EQ(reading.error->line, c.line);
+    EXPECT_EQ(reading.error->column, c.column);
+    EXPECT_EQ(reading.error->problem, c.problem);
+    EXPECT_EQ(reading.error->found, c.found);
+    EXPECT_TRUE(reading.input.decomposition.empty());
+  }
+}
+
+TEST(LettersReader, MessagesNameThePlaceAndTheDifference) {
+  const LettersReading blank = read_letters("ABC CDE\n");
+  ASSERT_TRUE(blank.error);
+  EXPECT_EQ(letters_error_message(*blank.error, Language::en),
+            "line 1, column 5: a blank inside a sub-schema: write ABC, CDE for two sub-schemas, "
+            "ABCDE for one");
+  const LettersReading more = read_letters("R(ABCDEG)\nρ = {ABC, CD}\n");
+  ASSERT_TRUE(more.error);
+  EXPECT_EQ(more.error->detail, "E, G");
+  EXPECT_EQ(letters_error_message(*more.error, Language::hu),
+            "1. sor, 1. oszlop: a reláció attribútumai közül egyik részsémában sincs: E, G");
+  const LettersReading arrow = read_letters("AB\nA ->\n");
+  ASSERT_TRUE(arrow.error);
+  EXPECT_EQ(letters_error_message(*arrow.error, Language::en),
+            "line 2, column 5: expected a right side after the arrow");
+}
+
+}  // namespace
