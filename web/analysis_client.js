@@ -18,10 +18,11 @@ export class AnalysisClient {
   }
 
   // Resolves to the worker's 'verdict' or 'error' message, or to
-  // {cancelled: true} when a later run replaced this one.
-  analyse(bytes, display) {
+  // {cancelled: true} when a later run replaced this one. With `letters`
+  // the bytes are read in exercise sheets' notation.
+  analyse(bytes, display, letters = false) {
     if (this.running || this.proposing > 0 || this.spent) this.restart();
-    return this.run({ type: 'analyse', bytes, display }, [bytes.buffer]);
+    return this.run({ type: 'analyse', bytes, display, letters }, [bytes.buffer]);
   }
 
   // Explains the input analysed last, with or without the steps of derived

@@ -17,6 +17,12 @@
 // ("preserving" or "not-preserving", "lossless" or "lossy", the lowest form;
 // "nothing" when no sub-schema names anything), and data-lost, the number
 // of the input's dependencies it loses.
+//
+// select#notation chooses how the text is read: "standard", or "letters",
+// exercise sheets' notation. A sheet that cannot be read shows its error in
+// #verdict, which then carries data-notation-error="LINE:COLUMN" instead of
+// data-verdict. #notation-hint shows while the standard notation is chosen
+// and the text looks like a sheet.
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
@@ -42,6 +48,8 @@ const derived_steps_at_once = 20000;
 // million lines) shows its beginning, read-only, and is analysed whole.
 const editable_characters = 1000000;
 const preview_characters = 20000;
+// The example in exercise sheets' notation.
+const letters_example = 'R(ABCDE)\nF = {A -> C, B -> C, C -> D, DE -> C, CE -> A}\nρ = {AD, AB, BE, CDE, AE}\n';
 
 const $ = (id) => document.getElementById(id);
 const ui = {
@@ -79,6 +87,10 @@ const ui = {
   dependencies: $('dependencies'),
   more: $('more'),
   language: $('language'),
+  notation: $('notation'),
+  input_hint: $('input-hint'),
+  notation_hint: $('notation-hint'),
+  notation_switch: $('notation-switch'),
 };
 
 const client = new AnalysisClient();
@@ -106,7 +118,7 @@ function current_bytes() {
 // and everything that acts on the analysis.
 function mark_stale() {
   generation += 1;
-  for (const name of ['verdict', 'verdictMs', 'explanationMs']) delete ui.verdict.dataset[name];
+  for (const name of ['verdict', 'verdictMs', 'explanationMs', 'notationError']) delete ui.verdict.dataset[name];
   delete ui.lossless.dataset.lossless;
   delete ui.design.dataset.lowestForm;
   for (const name of ['proposal', 'checks', 'lost']) delete ui.proposal.dataset[name];
@@ -141,11 +153,15 @@ async function analyse({ display = false } = {}) {
   const mine = generation;
   start_busy_timer();
   if (shown === null) ui.verdict.textContent = text('verdict_waiting');
-  const answer = await client.analyse(current_bytes(), display);
+  render_notation_hint();
+  const answer = await client.analyse(current_bytes(), display, letters());
   if (answer.cancelled || mine !== generation) return;
   if (answer.type === 'verdict' && answer.text !== null) show_file_text(answer.text);
   shown = { verdict: answer, explanation: null };
-  if (answer.type === 'verdict') {
+  if (answer.type === 'verdict' && answer.document.notation_error) {
+    stop_busy_timer();
+    render(true);
+  } else if (answer.type === 'verdict') {
     render(false);
     await explain(mine, answer.dependency_count <= derived_steps_at_once);
   } else {
@@ -188,6 +204,10 @@ function render(done) {
     render_failure(answer);
     return;
   }
+  if (answer.document.notation_error) {
+    render_notation_error(answer.document.notation_error, done);
+    return;
+  }
   const preserving = answer.document.verdict === 'preserving';
   ui.verdict.className = `verdict ${preserving ? 'yes' : 'no'}`;
   ui.verdict.textContent = text(preserving ? 'verdict_preserving' : 'verdict_not_preserving');
@@ -214,13 +234,24 @@ function render(done) {
 }
 
 function render_failure(answer) {
-  ui.verdict.className = 'verdict failed';
-  ui.verdict.textContent =
+  show_failure(
     answer.reason === 'memory'
       ? text('out_of_memory')
       : answer.reason === 'start'
         ? text('start_failed')
-        : text('failed', answer.message);
+        : text('failed', answer.message),
+  );
+}
+
+// A sheet that cannot be read: where and what, in the page's language.
+function render_notation_error(error, done) {
+  show_failure(text('notation_error', error.message[language()]));
+  if (done) ui.verdict.dataset.notationError = `${error.line}:${error.column}`;
+}
+
+function show_failure(message) {
+  ui.verdict.className = 'verdict failed';
+  ui.verdict.textContent = message;
   ui.status_line.textContent = '';
   ui.lossless.hidden = true;
   ui.design.hidden = true;
@@ -379,6 +410,8 @@ async function propose(bcnf) {
 function apply_proposal() {
   const answer = shown?.proposal?.answer;
   if (answer?.type !== 'proposal' || answer.proposal.nothing_to_propose) return;
+  ui.notation.value = 'standard';
+  render_input_hint();
   ui.input.value = answer.proposal.text;
   source = { file: null };
   analyse();
@@ -443,10 +476,17 @@ function apply_repair() {
   if (explanation?.type !== 'explained') return;
   const added = [...explanation.repair, ...explanation.summary.lossless.repair];
   if (added.length === 0) return;
-  const lines = ui.input.value.split('\n');
+  // A sheet goes over to the standard text it was read as, where the
+  // decomposition ends at the first empty line.
+  const sheet = letters() ? shown.verdict.document.standard_text : null;
+  if (sheet !== null) {
+    ui.notation.value = 'standard';
+    render_input_hint();
+  }
+  const lines = (sheet ?? ui.input.value).split('\n');
   let at = lines.indexOf('');
   if (at === -1) at = lines.length;
-  if (explanation.dependencies.length > 0) at = Math.max(0, explanation.dependencies[0].line - 2);
+  if (sheet === null && explanation.dependencies.length > 0) at = Math.max(0, explanation.dependencies[0].line - 2);
   lines.splice(at, 0, ...added.map((schema) => schema.join(', ')));
   ui.input.value = lines.join('\n');
   source = { file: null };
@@ -462,6 +502,43 @@ async function open_file() {
   analyse({ display: true });
 }
 
+function letters() {
+  return ui.notation.value === 'letters';
+}
+
+// Whether `value` looks like an exercise sheet: an arrow →, a named set in
+// braces (ρ = {...}), or a dependency whose sides are runs of capital
+// letters (with digits) without commas, one of them two letters or more.
+function looks_like_sheet(value) {
+  if (value.includes('→')) return true;
+  const run = /^(?:\s*[A-Z]\d*)+\s*$/;
+  const letters_in = (side) => (side.match(/[A-Z]/g) ?? []).length;
+  for (const line of value.split('\n')) {
+    if (/^\s*[^\s,=]+\s*=\s*\{/.test(line)) return true;
+    const arrow = line.indexOf('->');
+    if (arrow === -1) continue;
+    const [lhs, rhs] = [line.slice(0, arrow), line.slice(arrow + 2)];
+    if (run.test(lhs) && run.test(rhs) && Math.max(letters_in(lhs), letters_in(rhs)) >= 2) return true;
+  }
+  return false;
+}
+
+function render_notation_hint() {
+  ui.notation_hint.hidden = letters() || !looks_like_sheet(ui.input.value);
+}
+
+function render_input_hint() {
+  ui.input_hint.dataset.i18n = letters() ? 'input_hint_letters' : 'input_hint';
+  ui.input_hint.textContent = text(ui.input_hint.dataset.i18n);
+}
+
+function switch_notation(chosen) {
+  ui.notation.value = chosen;
+  render_input_hint();
+  render_notation_hint();
+  analyse();
+}
+
 function edited() {
   source = { file: null };
   mark_stale();
@@ -473,7 +550,7 @@ function edited() {
 function switch_language(chosen) {
   set_language(chosen);
   ui.language.value = language();
-  render(ui.verdict.dataset.verdict !== undefined);
+  render(ui.verdict.dataset.verdict !== undefined || ui.verdict.dataset.notationError !== undefined);
 }
 
 function start() {
@@ -482,7 +559,7 @@ function start() {
   ui.file_input.addEventListener('change', open_file);
   ui.load_example.addEventListener('click', () => {
     ui.input.readOnly = false;
-    ui.input.value = ui.input.defaultValue;
+    ui.input.value = letters() ? letters_example : ui.input.defaultValue;
     source = { file: null };
     analyse();
   });
@@ -494,6 +571,8 @@ function start() {
   ui.more.addEventListener('click', show_more);
   ui.explain.addEventListener('click', explain_derived_steps);
   ui.language.addEventListener('change', () => switch_language(ui.language.value));
+  ui.notation.addEventListener('change', () => switch_notation(ui.notation.value));
+  ui.notation_switch.addEventListener('click', () => switch_notation('letters'));
   switch_language(preferred_language(navigator.languages ?? [navigator.language]));
   document.getElementById('startup-notice').remove();
   analyse();

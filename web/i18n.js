@@ -21,6 +21,15 @@ const texts = {
     input_hint:
       'One sub-schema per line (names separated by commas), an empty line, then one dependency per line: A, B -> C.',
     input_label: 'Decomposition and dependencies',
+    input_hint_letters:
+      'Every letter is an attribute (A1 too): R(ABCDE), then ρ = {ABC, CDE} or one sub-schema per line, and F = {AB -> C, C -> DE} or one dependency per line.',
+    notation: 'Notation',
+    notation_standard: 'Standard: names separated by commas',
+    notation_letters: 'Exercise sheet: every letter an attribute',
+    notation_hint:
+      'This looks like an exercise sheet, where AB -> C means A, B -> C; read as it is now, AB is one attribute.',
+    notation_switch: 'Read it as a sheet',
+    notation_error: (message) => `The text cannot be read as an exercise sheet: ${message}.`,
     open_file: 'Open file…',
     load_example: 'Load the example',
     opened_file: (name, encoding) =>
@@ -172,6 +181,15 @@ const texts = {
     input_hint:
       'Soronként egy részséma (a neveket vessző választja el), egy üres sor, majd soronként egy függőség: A, B -> C.',
     input_label: 'Felbontás és függőségek',
+    input_hint_letters:
+      'Minden betű egy attribútum (az A1 is): R(ABCDE), aztán ρ = {ABC, CDE} vagy soronként egy részséma, és F = {AB -> C, C -> DE} vagy soronként egy függőség.',
+    notation: 'Jelölés',
+    notation_standard: 'Szokásos: a neveket vessző választja el',
+    notation_letters: 'Feladatlap: minden betű egy attribútum',
+    notation_hint:
+      'Ez feladatlapnak látszik, ahol AB -> C azt jelenti: A, B -> C; most viszont AB egyetlen attribútum.',
+    notation_switch: 'Olvasás feladatlapként',
+    notation_error: (message) => `A szöveg feladatlapként nem olvasható: ${message}.`,
     open_file: 'Fájl megnyitása…',
     load_example: 'A példa betöltése',
     opened_file: (name, encoding) =>

@@ -7,7 +7,7 @@
 // whole. A proposed design comes as a summary of its own, with the proposal
 // as input text.
 //
-// Messages in:  {type: 'analyse', id, bytes, display}
+// Messages in:  {type: 'analyse', id, bytes, display, letters}
 //               {type: 'explain', id, derived_steps}
 //               {type: 'page', id, start, count}
 //               {type: 'propose', id, bcnf}
@@ -39,11 +39,15 @@ function parsed(json) {
   return document;
 }
 
+// With `letters` the bytes are an exercise sheet; a sheet the notation
+// cannot read gives a document with "notation_error" alone.
 function analyse(message) {
   const started = performance.now();
-  const document = parsed(core.analyse(message.bytes));
-  document.schema_count = document.schemas.length;
-  document.schemas = document.schemas.slice(0, shown_schemas);
+  const document = parsed(message.letters ? core.analyse_letters(message.bytes) : core.analyse(message.bytes));
+  if (!document.notation_error) {
+    document.schema_count = document.schemas.length;
+    document.schemas = document.schemas.slice(0, shown_schemas);
+  }
   const text = message.display ? core.display_text(message.bytes) : null;
   postMessage({
     type: 'verdict',

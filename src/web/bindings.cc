@@ -66,6 +66,11 @@ std::string analyse(std::string bytes) {
                                             kOutOfMemory);
 }
 
+std::string analyse_letters(std::string bytes) {
+  return or_when_out_of_memory<std::string>(
+      [&] { return session().analyse_letters(std::move(bytes)); }, kOutOfMemory);
+}
+
 std::size_t dependency_count() {
   return session().dependency_count();
 }
@@ -117,6 +122,7 @@ bool reports_out_of_memory() {
 
 EMSCRIPTEN_BINDINGS(fdpreserve) {
   emscripten::function("analyse", &analyse);
+  emscripten::function("analyse_letters", &analyse_letters);
   emscripten::function("dependency_count", &dependency_count);
   emscripten::function("explain", &explain);
   emscripten::function("explanation_page", &explanation_page);

@@ -13,6 +13,7 @@
 #include "cli/explain_json.h"
 #include "cli/json_forms.h"
 #include "cli/json_writer.h"
+#include "cli/letters_reader.h"
 #include "cli/proposal_output.h"
 #include "cli/reader.h"
 #include "cli/writer.h"
@@ -192,11 +193,36 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
 }  // namespace
 
 std::string WebSession::analyse(std::string bytes) {
-  explanation_.reset();
   text_from_file_bytes(bytes);
+  return read(std::move(bytes), nullptr);
+}
+
+std::string WebSession::analyse_letters(std::string bytes) {
+  text_from_file_bytes(bytes);
+  LettersReading reading = read_letters(bytes);
+  if (reading.error) {
+    const LettersError& error = *reading.error;
+    read(std::string(), nullptr);
+    return "{\"notation_error\": {\"line\": " + std::to_string(error.line) +
+           ", \"column\": " + std::to_string(error.column) + ", \"message\": {\"en\": " +
+           json_string(letters_error_message(error, Language::en)) +
+           ", \"hu\": " + json_string(letters_error_message(error, Language::hu)) + "}}}";
+  }
+  std::string standard = standard_text(reading.input);
+  std::string json = read(standard, &reading.input.dependency_lines);
+  json.resize(json.rfind('}'));  // the document's closing brace and line end
+  return json + ", \"standard_text\": " + json_string(standard) + "}\n";
+}
+
+std::string WebSession::read(std::string bytes, std::vector<std::size_t>* sheet_lines) {
+  explanation_.reset();
   encoding_ = detect_encoding(bytes);
   input_ = parse_input(bytes, /*note_lines=*/true);
   text_ = std::move(bytes);
+  const std::string_view section = dependency_section(text_, input_);
+  dependency_begin_ = section.empty() ? 0 : static_cast<std::size_t>(section.data() - text_.data());
+  dependency_size_ = section.size();
+  if (sheet_lines != nullptr) input_.dependency_lines = std::move(*sheet_lines);
   verdict_ = is_dependency_preserving(input_);
   Analysis verdict_only;
   verdict_only.preservation.preserving = verdict_;
@@ -254,7 +280,8 @@ std::string WebSession::propose(bool bcnf) const {
   const Analysis analysis =
       analyse_decomposition(proposed, DerivedSteps::none, kDefaultWorkBudget, std::move(implying));
   const std::string text =
-      proposal_text(input_, proposal.schemas, dependency_section(text_, input_));
+      proposal_text(input_, proposal.schemas,
+                    std::string_view(text_).substr(dependency_begin_, dependency_size_));
   return proposal_summary(proposed, proposal, analysis, encoding_, text);
 }
 

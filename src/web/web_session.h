@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "cli/text_encoding.h"
@@ -31,6 +32,15 @@ class WebSession {
   // "attributes" and "lossless": the verdict, the encoding and the
   // sub-schemas. Drops the last explanation.
   std::string analyse(std::string bytes);
+
+  // The same for a text in exercise sheets' notation (cli/letters_reader.h),
+  // which is read into the standard format first; the document's lines are
+  // then the sheet's, and it has "standard_text", that format. A text the
+  // notation cannot read gives instead
+  //   {"notation_error": {"line": N, "column": N,
+  //                       "message": {"en": "...", "hu": "..."}}}
+  // and leaves no input: the other calls then see none.
+  std::string analyse_letters(std::string bytes);
 
   std::size_t dependency_count() const { return input_.dependency_count(); }
 
@@ -93,7 +103,14 @@ class WebSession {
 
  private:
   InternedInput input_;
+  // Reads the standard text `bytes`; `sheet_lines`, when given, replace the
+  // lines of its dependencies.
+  std::string read(std::string bytes, std::vector<std::size_t>* sheet_lines);
+
   std::string text_;  // the text `input_` was parsed from, for its dependency lines
+  // Where text_'s dependency lines are: input_'s lines may be a sheet's.
+  std::size_t dependency_begin_ = 0;
+  std::size_t dependency_size_ = 0;
   NameEncoding encoding_ = NameEncoding::utf8;
   bool verdict_ = true;
   std::optional<Analysis> explanation_;

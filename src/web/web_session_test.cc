@@ -593,3 +593,45 @@ TEST(WebSession, ResultFollowsTheLatestInput) {
 }
 
 }  // namespace
+
+// A sheet is analysed as its standard text, with the sheet's lines; its
+// proposal keeps the standard text's dependency lines; a text the notation
+// cannot read leaves no input behind.
+TEST(WebSession, ReadsExerciseSheets) {
+  const std::string sheet = "R(ABCD)\n\nF = {A -> B; B -> C,\n     C -> A}\nρ = {AB, BCD}\n";
+  const std::string standard = "A,B\nB,C,D\n\nA->B\nB->C\nC->A\n";
+  WebSession letters;
+  WebSession plain;
+  const nlohmann::json read = nlohmann::json::parse(letters.analyse_letters(sheet));
+  const nlohmann::json expected = nlohmann::json::parse(plain.analyse(standard));
+  EXPECT_EQ(read["standard_text"], standard);
+  EXPECT_EQ(read["verdict"], expected["verdict"]);
+  EXPECT_EQ(read["schemas"], expected["schemas"]);
+  letters.explain(true);
+  plain.explain(true);
+  nlohmann::json page = nlohmann::json::parse(letters.explanation_page(0, 3));
+  nlohmann::json plain_page = nlohmann::json::parse(plain.explanation_page(0, 3));
+  std::vector<int> lines;
+  for (nlohmann::json& dependency : page["dependencies"]) {
+    lines.push_back(dependency["line"].get<int>());
+    dependency.erase("line");
+  }
+  for (nlohmann::json& dependency : plain_page["dependencies"])
+    dependency.erase("line");
+  EXPECT_EQ(lines, (std::vector<int>{3, 3, 4}));
+  EXPECT_EQ(page, plain_page);
+  for (bool bcnf : {false, true}) {
+    EXPECT_EQ(nlohmann::json::parse(letters.propose(bcnf))["text"],
+              nlohmann::json::parse(plain.propose(bcnf))["text"]);
+  }
+  EXPECT_EQ(letters.result_file(false), plain.result_file(false));
+
+  const nlohmann::json error = nlohmann::json::parse(letters.analyse_letters("AB\nA => B\n"));
+  EXPECT_EQ(error["notation_error"]["line"], 2);
+  EXPECT_EQ(error["notation_error"]["column"], 3);
+  EXPECT_EQ(error["notation_error"]["message"]["en"],
+            "line 2, column 3: a dependency's arrow is -> or →, not '=>'");
+  EXPECT_EQ(error["notation_error"]["message"]["hu"],
+            "2. sor, 3. oszlop: a függőség nyila -> vagy →, nem „=>”");
+  EXPECT_EQ(letters.dependency_count(), 0U);
+}
