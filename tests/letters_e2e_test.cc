@@ -38,17 +38,11 @@ std::string platform_lines(const std::string& text) {
   return converted;
 }
 
-// The document without the members that say where a dependency stood, which
-// differ between a sheet and its standard text.
+// The document without the dependencies' lines, which differ between a
+// sheet and its standard text.
 json without_lines(json document) {
-  if (document.is_object()) {
-    document.erase("line");
-    for (auto& [key, value] : document.items())
-      value = without_lines(value);
-  } else if (document.is_array()) {
-    for (json& value : document)
-      value = without_lines(value);
-  }
+  for (json& dependency : document["dependencies"])
+    dependency.erase("line");
   return document;
 }
 

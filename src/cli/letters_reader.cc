@@ -589,7 +589,8 @@ class Parser {
     if (groups.size() > 1) {
       return error_at(*statements[groups[1]].first, LettersProblem::second_decomposition,
                       std::to_string(statements[groups[0]].first->line));
-    } else if (groups.size() == 1) {
+    }
+    if (groups.size() == 1) {
       const std::size_t g = groups[0];
       parts.push_back(&statements[g]);
       for (std::size_t s = 0; s < statements.size(); ++s) {
