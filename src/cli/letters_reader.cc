@@ -177,6 +177,29 @@ class Parser {
  public:
   explicit Parser(const std::vector<Token>& tokens) : tokens_(tokens) {}
 
+  // Sets of attributes, as a line of sub-schemas is read without a name;
+  // the errors speak of keys.
+  Failure read_sets(std::vector<AttributeList>& sets) {
+    std::vector<TokenSpan> statements;
+    if (Failure failure = split_statements(statements)) return failure;
+    std::size_t last = tokens_.size();
+    while (last > 0 && is(last - 1, TokenKind::line_end))
+      --last;
+    Failure failure;
+    if (last > 0 && is(0, TokenKind::open_brace) && closing(0) + 1 == last) {
+      failure = items(1, last - 1, sets);
+      if (!failure && written_as_set(sets)) sets = {joined_schemas(sets)};
+    } else {
+      failure = items(0, last, sets);
+    }
+    if (failure && failure->problem == LettersProblem::blank_in_schema)
+      failure->problem = LettersProblem::blank_in_set;
+    if (failure && failure->problem == LettersProblem::expected_schema)
+      failure->problem = LettersProblem::expected_set;
+    if (failure) sets.clear();
+    return failure;
+  }
+
   Failure run(LettersInput& input) {
     std::vector<TokenSpan> statements;
     if (Failure failure = split_statements(statements)) return failure;
@@ -513,7 +536,7 @@ class Parser {
         const std::size_t close = closing(i + 1);
         if (Failure failure = loose(i + 2, close, schema)) return failure;
         i = close + 1;
-      } else if (is(i, TokenKind::open_brace)) {
+      } else if (is(i, TokenKind::open_brace) || is(i, TokenKind::open_paren)) {
         const std::size_t close = closing(i);
         if (Failure failure = loose(i + 1, close, schema)) return failure;
         i = close + 1;
@@ -539,7 +562,7 @@ class Parser {
         continue;
       }
       const bool next_bracketed =
-          is(i, TokenKind::open_brace) ||
+          is(i, TokenKind::open_brace) || is(i, TokenKind::open_paren) ||
           (is(i, TokenKind::word) && i + 1 < last && is(i + 1, TokenKind::open_paren));
       if (!(bracketed && next_bracketed))
         return error_at(at(i), LettersProblem::expected_schema_separator);
@@ -651,6 +674,15 @@ std::string quoted(const std::string& found, bool hungarian) {
 
 }  // namespace
 
+std::vector<AttributeList> read_attribute_sets(std::string_view text,
+                                               std::optional<LettersError>& error) {
+  std::vector<AttributeList> sets;
+  std::vector<Token> tokens;
+  error = Tokenizer(text).run(tokens);
+  if (!error) error = Parser(tokens).read_sets(sets);
+  return sets;
+}
+
 LettersReading read_letters(std::string_view text) {
   LettersReading reading;
   std::vector<Token> tokens;
@@ -708,6 +740,14 @@ std::string letters_error_message(const LettersError& error, Language language) 
     case LettersProblem::expected_schema:
       what = hu ? "részséma kellene (pl. ABC vagy R1(ABC)), nem " + found
                 : "expected a sub-schema (such as ABC or R1(ABC)), found " + found;
+      break;
+    case LettersProblem::blank_in_set:
+      what = hu ? "szóköz a betűk között: AB, CD két kulcs, ABCD egy"
+                : "a blank between letters: write AB, CD for two keys, ABCD for one";
+      break;
+    case LettersProblem::expected_set:
+      what = hu ? "kulcs kellene (pl. AB vagy {A, B}), nem " + found
+                : "expected a key (such as AB or {A, B}), found " + found;
       break;
     case LettersProblem::expected_schema_separator:
       what = hu ? "a részsémák közé , vagy ; kell, nem " + found

@@ -7,7 +7,7 @@
 // Attributes: a letter (A-Z, a-z; A and a differ) followed by any digits is
 // one attribute, so ABC is A, B, C and A1B2 is A1, B2.
 //
-// Sub-schemas: bare (ABC), in braces ({ABC}), or named (R1(ABC),
+// Sub-schemas: bare (ABC), in braces or parentheses ({ABC}, (ABC)), or named (R1(ABC),
 // R1(A, B, C), R1 = ABC). Several share a line between braces or separated by
 // ',' or ';': {ABC, CDE}, {AB; BC}, ABC, CDE, R1(AB), R2(BC), ρ = {ABC, CDE}.
 // Inside parentheses and inner braces commas and blanks between attributes
@@ -79,6 +79,8 @@ enum class LettersProblem : std::uint8_t {
   outside_decomposition,      // `detail`: the line of the named decomposition
   relation_has_more,          // `detail`: the relation's attributes that no sub-schema holds
   relation_lacks,             // `detail`: attributes of sub-schemas that the relation lacks
+  blank_in_set,               // AB CD among sets of attributes
+  expected_set,               // `found`: what stands where a set of attributes should
 };
 
 struct LettersError {
@@ -97,6 +99,13 @@ struct LettersReading {
 // Reads `text` (line ends LF; a caller with file bytes passes them through
 // text_from_file_bytes first, as for the standard reader).
 LettersReading read_letters(std::string_view text);
+
+// Sets of attributes written as students write keys, read as a line of
+// sub-schemas without a name: AB, CD; {A,B}, {C,D}; {AB, CD}; (A,B) (C,D);
+// AB; CD. Braces around single attributes make one set: {A, B} is {A, B}.
+// Empty text gives no set. On a problem, `error` is set and no set is given.
+std::vector<AttributeList> read_attribute_sets(std::string_view text,
+                                               std::optional<LettersError>& error);
 
 // "line 3, column 7: expected ..." in `language`, UTF-8, no line end.
 std::string letters_error_message(const LettersError& error, Language language);

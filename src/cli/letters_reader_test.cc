@@ -28,6 +28,7 @@ TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
       {"ABC; CDE; EA\n", "A,B,C\nC,D,E\nE,A\n\n"},
       {"R1(A, B, C), R2(C, D)\n", "A,B,C\nC,D\n\n"},
       {"R1(AB) R2(BC)\n", "A,B\nB,C\n\n"},
+      {"(A, B), (B C)\n", "A,B\nB,C\n\n"},
       {"{{A,B}, {B,C}}\n", "A,B\nB,C\n\n"},
       {"d = AB, BC\n", "A,B\nB,C\n\n"},
       {"A1A2B, BC1\nA1 -> C1\n", "A1,A2,B\nB,C1\n\nA1->C1\n"},
@@ -151,6 +152,43 @@ TEST(LettersReader, MessagesNameThePlaceAndTheDifference) {
   ASSERT_TRUE(arrow.error);
   EXPECT_EQ(letters_error_message(*arrow.error, Language::en),
             "line 2, column 5: expected a right side after the arrow");
+}
+
+struct SetsCase {
+  const char* text;
+  std::vector<AttributeList> sets;
+};
+
+TEST(LettersReader, ReadsKeysAsStudentsWriteThem) {
+  const SetsCase cases[] = {
+      {"AB, CD", {{"A", "B"}, {"C", "D"}}},
+      {"{A,B}, {C,D}", {{"A", "B"}, {"C", "D"}}},
+      {"{A, B} {C, D}", {{"A", "B"}, {"C", "D"}}},
+      {"{AB, CD}", {{"A", "B"}, {"C", "D"}}},
+      {"{{A,B},{C,D}}", {{"A", "B"}, {"C", "D"}}},
+      {"(A, B), (C, D)", {{"A", "B"}, {"C", "D"}}},
+      {"AB; CD;", {{"A", "B"}, {"C", "D"}}},
+      {"A, C", {{"A"}, {"C"}}},
+      {"{A, C}", {{"A", "C"}}},
+      {"A1B", {{"A1", "B"}}},
+      {"  \n", {}},
+      {"", {}},
+  };
+  for (const SetsCase& c : cases) {
+    std::optional<LettersError> error;
+    EXPECT_EQ(read_attribute_sets(c.text, error), c.sets) << c.text;
+    EXPECT_FALSE(error) << c.text;
+  }
+  for (const char* bad : {"AB CD", "AB,,CD", "A -> B", "K = AB", "{AB", "A+B"}) {
+    std::optional<LettersError> error;
+    EXPECT_TRUE(read_attribute_sets(bad, error).empty()) << bad;
+    ASSERT_TRUE(error) << bad;
+  }
+  std::optional<LettersError> error;
+  read_attribute_sets("AB CD", error);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(letters_error_message(*error, Language::en),
+            "line 1, column 4: a blank between letters: write AB, CD for two keys, ABCD for one");
 }
 
 }  // namespace
