@@ -815,3 +815,44 @@ std::string standard_text(const LettersInput& input) {
   }
   return text;
 }
+
+std::optional<std::string> letters_text(const LettersInput& input) {
+  auto is_attribute = [](const Attribute& name) {
+    return !name.empty() && is_letter(name.front()) &&
+           std::all_of(name.begin() + 1, name.end(), is_digit);
+  };
+  auto all_attributes = [&](const AttributeList& list) {
+    return !list.empty() && std::all_of(list.begin(), list.end(), is_attribute);
+  };
+  if (input.decomposition.empty()) return std::nullopt;
+  if (!input.relation.empty() && !all_attributes(input.relation)) return std::nullopt;
+  if (!std::all_of(input.decomposition.begin(), input.decomposition.end(), all_attributes))
+    return std::nullopt;
+  for (const FunctionalDependency& dependency : input.dependencies) {
+    if (!all_attributes(dependency.lhs) || !all_attributes(dependency.rhs)) return std::nullopt;
+  }
+  auto joined = [](const AttributeList& list) {
+    std::string text;
+    for (const Attribute& name : list)
+      text += name;
+    return text;
+  };
+  std::string text;
+  if (!input.relation.empty()) text += "R(" + joined(input.relation) + ")\n";
+  text += "\xCF\x81 = {";  // ρ
+  for (std::size_t s = 0; s < input.decomposition.size(); ++s) {
+    if (s > 0) text += ", ";
+    text += joined(input.decomposition[s]);
+  }
+  text += "}\nF = {";
+  for (std::size_t d = 0; d < input.dependencies.size(); ++d) {
+    if (d > 0) text += ", ";
+    text += joined(input.dependencies[d].lhs);
+    text += " ";
+    text += kArrow;
+    text += " ";
+    text += joined(input.dependencies[d].rhs);
+  }
+  text += "}\n";
+  return text;
+}

@@ -116,4 +116,12 @@ std::string letters_error_message(const LettersError& error, Language language);
 // Lines end in "\n".
 std::string standard_text(const LettersInput& input);
 
+// The input written as a sheet, which read_letters() reads back as it is:
+//   R(ABCDE)              when `relation` is not empty
+//   ρ = {ABC, CDE}
+//   F = {AB → C, C → DE}
+// Lines end in "\n". Nothing when a name is not a letter with digits after
+// it, or there is no sub-schema.
+std::optional<std::string> letters_text(const LettersInput& input);
+
 #endif  // FDPRESERVE_CLI_LETTERS_READER_H_

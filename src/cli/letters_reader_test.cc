@@ -65,7 +65,32 @@ TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
     EXPECT_EQ(reading.input.decomposition, decomposition);
     EXPECT_EQ(reading.input.dependencies, dependencies);
     EXPECT_EQ(standard_text(reading.input), c.standard);
+    // Written as a sheet, it reads back the same.
+    const std::optional<std::string> sheet = letters_text(reading.input);
+    ASSERT_TRUE(sheet);
+    const LettersReading again = read_letters(*sheet);
+    ASSERT_FALSE(again.error) << *sheet;
+    EXPECT_EQ(again.input.decomposition, decomposition) << *sheet;
+    EXPECT_EQ(again.input.dependencies, dependencies) << *sheet;
+    EXPECT_EQ(again.input.relation, reading.input.relation) << *sheet;
   }
+}
+
+TEST(LettersReader, WritesSheets) {
+  LettersInput input;
+  input.relation = {"A", "B", "C", "D1"};
+  input.decomposition = {{"A", "B"}, {"B", "C", "D1"}};
+  input.dependencies = {{{"A"}, {"B"}, 0}, {{"B", "C"}, {"D1", "A"}, 0}};
+  EXPECT_EQ(letters_text(input), "R(ABCD1)\nρ = {AB, BCD1}\nF = {A → B, BC → D1A}\n");
+  input.relation.clear();
+  input.dependencies.clear();
+  EXPECT_EQ(letters_text(input), "ρ = {AB, BCD1}\nF = {}\n");
+  for (const char* name : {"", "AB", "1", "Á", "A_"}) {
+    LettersInput odd = input;
+    odd.decomposition[1][0] = name;
+    EXPECT_FALSE(letters_text(odd)) << name;
+  }
+  EXPECT_FALSE(letters_text(LettersInput{}));
 }
 
 TEST(LettersReader, NotesTheRelationAndTheLinesOfDependencies) {
