@@ -7,10 +7,11 @@
 
 include(GNUInstallDirs)
 
-install(TARGETS fdpreserve fdpreserve-explain RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS fdpreserve fdpreserve-explain fdpreserve-exercise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Installed uncompressed; man reads them either way. The Windows .zip carries
 # them too, for reading elsewhere or with a man viewer.
 install(FILES ${PROJECT_SOURCE_DIR}/doc/fdpreserve.1 ${PROJECT_SOURCE_DIR}/doc/fdpreserve-explain.1
+              ${PROJECT_SOURCE_DIR}/doc/fdpreserve-exercise.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(FDPRESERVE_PACKAGE_CONTACT "fdpreserve maintainers <fdpreserve@example.org>"
@@ -25,7 +26,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "fdpreserve reads a decomposition of a relation schema and a set of functional\n\
 dependencies from a text file and writes them to a result file together with\n\
 the verdict: dependency-preserving or not. fdpreserve-explain explains the\n\
-verdict: which dependencies are lost, why, and which sub-schemas to add.")
+verdict: which dependencies are lost, why, and which sub-schemas to add.\n\
+fdpreserve-exercise writes decomposition exercises with the answers asked for,\n\
+their worked solutions (LaTeX) and a quiz (Moodle XML).")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

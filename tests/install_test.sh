@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a staging prefix and checks what landed there: fdpreserve gives both
-# verdicts in code page 1250 bytes, fdpreserve-explain explains a lost dependency, and the
-# manual pages render without groff warnings.
+# verdicts in code page 1250 bytes, fdpreserve-explain explains a lost dependency,
+# fdpreserve-exercise writes its files, and the manual pages render without groff warnings.
 #
 #   tests/install_test.sh [BUILD_DIR]     (default: build/release)
 #
@@ -32,9 +32,12 @@ fi
 
 exe=$stage/usr/bin/fdpreserve
 explain=$stage/usr/bin/fdpreserve-explain
-pages=("$stage/usr/share/man/man1/fdpreserve.1" "$stage/usr/share/man/man1/fdpreserve-explain.1")
+exercise=$stage/usr/bin/fdpreserve-exercise
+pages=("$stage/usr/share/man/man1/fdpreserve.1" "$stage/usr/share/man/man1/fdpreserve-explain.1"
+  "$stage/usr/share/man/man1/fdpreserve-exercise.1")
 check "no executable at ${exe#"$stage"/}" test -x "$exe"
 check "no executable at ${explain#"$stage"/}" test -x "$explain"
+check "no executable at ${exercise#"$stage"/}" test -x "$exercise"
 for page in "${pages[@]}"; do
   check "no manual page at ${page#"$stage"/}" test -f "$page"
 done
@@ -77,6 +80,15 @@ if [[ -x $explain ]]; then
   check "fdpreserve-explain: exit code $rc, expected 1" test "$rc" -eq 1
   check "fdpreserve-explain: no lost dependency in: $report" \
     grep -qx 'Lost: B -> C (line 4)' <<<"$report"
+fi
+
+if [[ -x $exercise ]]; then
+  "$exercise" --count 2 --lossless no "$work/sheets"
+  rc=$?
+  check "fdpreserve-exercise: exit code $rc, expected 0" test "$rc" -eq 0
+  for file in exercise-01.txt exercise-02.json exercises.tex solutions.tex quiz.xml; do
+    check "fdpreserve-exercise wrote no $file" test -s "$work/sheets/$file"
+  done
 fi
 
 for page in "${pages[@]}"; do

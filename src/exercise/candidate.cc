@@ -1,6 +1,7 @@
 #include "exercise/candidate.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -10,28 +11,78 @@
 namespace {
 
 // `k` different attributes below `n` outside `taken`, ascending; fewer when
-// there are not that many.
+// there are not that many. A partial Fisher-Yates shuffle of the attributes
+// left, on the stack: candidates are drawn by the ten thousand.
 std::vector<AttributeId> draw_set(std::size_t n, std::size_t k, std::span<const AttributeId> taken,
                                   RandomSource& random) {
-  std::vector<AttributeId> pool;
+  std::array<AttributeId, kMaxAttributes> pool{};
+  std::size_t size = 0;
   for (AttributeId a = 0; a < n; ++a) {
-    if (std::find(taken.begin(), taken.end(), a) == taken.end()) pool.push_back(a);
+    if (std::find(taken.begin(), taken.end(), a) == taken.end()) pool[size++] = a;
   }
-  std::vector<AttributeId> chosen;
-  while (chosen.size() < k && !pool.empty()) {
-    const std::uint32_t at = random.below(static_cast<std::uint32_t>(pool.size()));
-    chosen.push_back(pool[at]);
-    pool.erase(pool.begin() + at);
+  k = std::min(k, size);
+  for (std::size_t j = 0; j < k; ++j) {
+    const std::size_t at = j + random.below(static_cast<std::uint32_t>(size - j));
+    std::swap(pool[j], pool[at]);
   }
+  std::vector<AttributeId> chosen(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(k));
   std::sort(chosen.begin(), chosen.end());
   return chosen;
+}
+
+// No dependency follows from the others, no left-side name is needed, no
+// right-side name follows from the rest.
+bool dependencies_look_right(const Candidate& candidate) {
+  const std::size_t n = candidate.attribute_count;
+  const std::size_t m = candidate.lhs.size();
+  DependencyIndex index(n);
+  for (std::size_t d = 0; d < m; ++d)
+    index.add(candidate.lhs[d], candidate.rhs[d]);
+  ClosureComputer closure(index, n);
+  std::vector<char> left_out(m, 0);
+  std::vector<AttributeId> start;
+  auto none = [](std::uint32_t) {};
+  auto go_on = [](AttributeId) { return true; };
+  for (std::size_t d = 0; d < m; ++d) {
+    const std::vector<AttributeId>& lhs = candidate.lhs[d];
+    const std::vector<AttributeId>& rhs = candidate.rhs[d];
+    // No name of the left side is needed: the rest reaches part of the right side.
+    if (lhs.size() > 1) {
+      for (std::size_t drop = 0; drop < lhs.size(); ++drop) {
+        start.assign(lhs.begin(), lhs.end());
+        start.erase(start.begin() + static_cast<std::ptrdiff_t>(drop));
+        closure.run(start, none, go_on);
+        for (AttributeId b : rhs) {
+          if (closure.holds(b)) return false;
+        }
+      }
+    }
+    // A name of the right side follows from the other dependencies and the
+    // rest of the right side.
+    left_out[d] = 1;
+    closure.leave_out(left_out);
+    for (AttributeId b : rhs) {
+      start.assign(lhs.begin(), lhs.end());
+      for (AttributeId c : rhs) {
+        if (c != b) start.push_back(c);
+      }
+      closure.run(start, none, go_on);
+      if (closure.holds(b)) {
+        closure.leave_out({});
+        return false;
+      }
+    }
+    left_out[d] = 0;
+    closure.leave_out({});
+  }
+  return true;
 }
 
 // Left sides of one name mostly, two often, three now and then; right sides
 // of one name, two at times.
 void draw_dependencies(const ExerciseOptions& options, RandomSource& random, Candidate& candidate) {
   const std::size_t n = candidate.attribute_count;
-  for (std::size_t tries = 0; candidate.lhs.size() < options.dependencies && tries < 8 * n;
+  for (std::size_t tries = 0; candidate.lhs.size() < options.dependencies && tries < 16 * n;
        ++tries) {
     const std::uint32_t roll = random.below(100);
     std::size_t lhs_size = roll < 55 ? 1 : roll < 95 ? 2 : 3;
@@ -43,8 +94,14 @@ void draw_dependencies(const ExerciseOptions& options, RandomSource& random, Can
     if (std::find(candidate.lhs.begin(), candidate.lhs.end(), lhs) != candidate.lhs.end()) {
       continue;
     }
+    // A dependency that the others imply, or that makes one of them
+    // redundant, is drawn again.
     candidate.lhs.push_back(std::move(lhs));
     candidate.rhs.push_back(std::move(rhs));
+    if (!dependencies_look_right(candidate)) {
+      candidate.lhs.pop_back();
+      candidate.rhs.pop_back();
+    }
   }
 }
 
@@ -123,47 +180,7 @@ bool looks_like_exercise(const Candidate& candidate, std::size_t dependencies_as
     if (std::find(named.begin(), named.end(), 0) != named.end()) return false;
   }
 
-  DependencyIndex index(n);
-  for (std::size_t d = 0; d < m; ++d)
-    index.add(candidate.lhs[d], candidate.rhs[d]);
-  ClosureComputer closure(index, n);
-  std::vector<char> left_out(m, 0);
-  std::vector<AttributeId> start;
-  auto none = [](std::uint32_t) {};
-  auto go_on = [](AttributeId) { return true; };
-  for (std::size_t d = 0; d < m; ++d) {
-    const std::vector<AttributeId>& lhs = candidate.lhs[d];
-    const std::vector<AttributeId>& rhs = candidate.rhs[d];
-    // No name of the left side is needed: the rest reaches part of the right side.
-    if (lhs.size() > 1) {
-      for (std::size_t drop = 0; drop < lhs.size(); ++drop) {
-        start.assign(lhs.begin(), lhs.end());
-        start.erase(start.begin() + static_cast<std::ptrdiff_t>(drop));
-        closure.run(start, none, go_on);
-        for (AttributeId b : rhs) {
-          if (closure.holds(b)) return false;
-        }
-      }
-    }
-    // A name of the right side follows from the other dependencies and the
-    // rest of the right side.
-    left_out[d] = 1;
-    closure.leave_out(left_out);
-    for (AttributeId b : rhs) {
-      start.assign(lhs.begin(), lhs.end());
-      for (AttributeId c : rhs) {
-        if (c != b) start.push_back(c);
-      }
-      closure.run(start, none, go_on);
-      if (closure.holds(b)) {
-        closure.leave_out({});
-        return false;
-      }
-    }
-    left_out[d] = 0;
-    closure.leave_out({});
-  }
-  return true;
+  return dependencies_look_right(candidate);
 }
 
 namespace {

@@ -199,11 +199,11 @@ bool same_structure(const Exercise& a, const Exercise& b) {
 
 TEST(Exercise, EveryAskedAnswerHoldsOnExercisesThatLookLikeExercises) {
   for (const OptionCase& c : option_cases()) {
-    for (std::uint64_t seed : {1U, 77U}) {
+    for (std::uint64_t seed : {1U, 2U, 77U}) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       ExerciseOptions options = c.options;
       options.seed = seed;
-      options.count = 2;
+      options.count = 3;
       const ExerciseSet set = generate_exercises(options);
       ASSERT_EQ(set.unmet, "");
       ASSERT_EQ(set.exercises.size(), options.count);

@@ -1,0 +1,283 @@
+// fdpreserve-exercise [options] OUTDIR
+//
+// Draws exercises with the answers asked for and writes them into OUTDIR:
+// exercise-NN.txt (the input), exercise-NN.json (what fdpreserve-explain
+// --json writes for it), exercises.tex, solutions.tex and quiz.xml.
+//
+// Exit codes: 0 written, 2 a usage error or answers that cannot be met, 3 a
+// file cannot be written, 4 out of memory.
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "analysis/analysis.h"
+#include "cli/explain_json.h"
+#include "cli/reader.h"
+#include "cli/text_encoding.h"
+#include "exercise/exercise.h"
+#include "exercise/latex_sheets.h"
+#include "exercise/moodle_quiz.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "fdpreserve-exercise";
+
+constexpr std::string_view kHelp =
+    "Usage: fdpreserve-exercise [options] OUTDIR\n"
+    "Writes decomposition exercises with the answers asked for, their worked solutions\n"
+    "and a quiz into OUTDIR (created if missing): exercise-01.txt, exercise-01.json, ...,\n"
+    "exercises.tex, solutions.tex and quiz.xml (Moodle XML).\n"
+    "\n"
+    "  --count K             exercises to write (default 1, at most 999)\n"
+    "  --seed S              the seed: the same options give the same files (default 1)\n"
+    "  --attributes N        attributes of R (default 6, 2 to 26)\n"
+    "  --dependencies M      functional dependencies (default 6, 1 to 10)\n"
+    "  --schemas K           sub-schemas (default 3, 1 to 10)\n"
+    "  --preserving yes|no   the decomposition preserves the dependencies, or loses one\n"
+    "  --derived             a dependency is preserved only through several sub-schemas\n"
+    "  --lossless yes|no     the join is lossless, or lossy\n"
+    "  --lowest-form 1NF|2NF|3NF|BCNF\n"
+    "                        the lowest normal form among the sub-schemas\n"
+    "  --keys N              R has exactly N keys (1 to 10)\n"
+    "  --names letters|words attribute names: A, B, C, ... or course-like words\n"
+    "  --lang en|hu          the language of the words and the sheets (default en)\n"
+    "  --help                show this help\n"
+    "  --version             show the version\n"
+    "\n"
+    "Exit status: 0 written, 2 usage error or answers that cannot be met (one line\n"
+    "says which), 3 a file cannot be written, 4 out of memory.\n";
+
+struct Options {
+  ExerciseOptions exercise;
+  bool help = false;
+  bool version = false;
+  std::optional<std::string> outdir;
+};
+
+void complain(std::string_view what) {
+  std::string line = std::string(kProgram) + ": " + std::string(what) + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+  std::uint64_t n = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
+std::optional<bool> yes_or_no(std::string_view text) {
+  if (text == "yes") return true;
+  if (text == "no") return false;
+  return std::nullopt;
+}
+
+std::optional<NormalForm> form_named(std::string_view text) {
+  if (text == "1NF" || text == "1nf") return NormalForm::first;
+  if (text == "2NF" || text == "2nf") return NormalForm::second;
+  if (text == "3NF" || text == "3nf") return NormalForm::third;
+  if (text == "BCNF" || text == "bcnf") return NormalForm::boyce_codd;
+  return std::nullopt;
+}
+
+// The options, or a complaint and nothing.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  ExerciseOptions& e = options.exercise;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      if (options.outdir) {
+        complain("only one OUTDIR may be given; see --help");
+        return std::nullopt;
+      }
+      options.outdir = std::string(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    std::string_view name = arg.substr(0, arg.find('='));
+    std::optional<std::string_view> value;
+    if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
+    auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (i + 1 < argc) return std::string_view(argv[++i]);
+      complain("option " + std::string(name) + " needs a value; see --help");
+      return std::nullopt;
+    };
+    auto bad_value = [&](std::string_view v, const char* takes) {
+      complain(std::string(name) + " takes " + takes + ", not '" + std::string(v) + "'");
+      return std::nullopt;
+    };
+    if (name == "--count" || name == "--seed" || name == "--attributes" ||
+        name == "--dependencies" || name == "--schemas" || name == "--keys") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      std::optional<std::uint64_t> n = whole_number(*v);
+      if (!n) return bad_value(*v, "a whole number");
+      if (name == "--seed") {
+        e.seed = *n;
+      } else if (name == "--count") {
+        e.count = *n;
+      } else if (name == "--attributes") {
+        e.attributes = *n;
+      } else if (name == "--dependencies") {
+        e.dependencies = *n;
+      } else if (name == "--schemas") {
+        e.schemas = *n;
+      } else {
+        e.keys = *n;
+      }
+    } else if (name == "--preserving" || name == "--lossless") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      std::optional<bool> answer = yes_or_no(*v);
+      if (!answer) return bad_value(*v, "yes or no");
+      (name == "--preserving" ? e.preserving : e.lossless) = answer;
+    } else if (name == "--lowest-form") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      e.lowest_form = form_named(*v);
+      if (!e.lowest_form) return bad_value(*v, "1NF, 2NF, 3NF or BCNF");
+    } else if (name == "--names") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "letters") {
+        e.names = NameStyle::letters;
+      } else if (*v == "words") {
+        e.names = NameStyle::words;
+      } else {
+        return bad_value(*v, "letters or words");
+      }
+    } else if (name == "--lang") {
+      auto v = take_value();
+      if (!v) return std::nullopt;
+      if (*v == "en") {
+        e.language = SheetLanguage::en;
+      } else if (*v == "hu") {
+        e.language = SheetLanguage::hu;
+      } else {
+        return bad_value(*v, "en or hu");
+      }
+    } else if (value) {
+      complain("option " + std::string(name) + " takes no value; see --help");
+      return std::nullopt;
+    } else if (arg == "--derived") {
+      e.derived = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else {
+      complain("unknown option '" + std::string(arg) + "'; see --help");
+      return std::nullopt;
+    }
+  }
+  if (!options.outdir && !options.help && !options.version) {
+    complain("no OUTDIR given; see --help");
+    return std::nullopt;
+  }
+  return options;
+}
+
+// Writes `bytes` to `path` as they are (no line-end translation, so that the
+// files are the same on every platform). False when that fails, with errno
+// telling why.
+bool write_bytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::FILE* out = std::fopen(path.string().c_str(), "wb");
+  if (out == nullptr) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  written = std::fclose(out) == 0 && written;
+  return written;
+}
+
+// What fdpreserve-explain --json writes for `text`, read and analysed as it
+// reads and analyses a file.
+bool write_explanation(const std::filesystem::path& path, const std::string& text) {
+  std::FILE* out = std::fopen(path.string().c_str(), "wb");
+  if (out == nullptr) return false;
+  std::string read = text;
+  text_from_file_bytes(read);
+  const NameEncoding encoding = detect_encoding(read);
+  const InternedInput input = parse_input(read, /*note_lines=*/true);
+  const Analysis analysis = analyse_decomposition(input, DerivedSteps::traced);
+  bool written = write_explanation_json(out, input, analysis, encoding);
+  written = std::fclose(out) == 0 && written;
+  return written;
+}
+
+std::string numbered(std::size_t number, const char* extension) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 2) digits.insert(0, 1, '0');
+  return "exercise-" + digits + extension;
+}
+
+int run(const Options& options) {
+  if (options.help) {
+    std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 3;
+  }
+  if (options.version) {
+    std::fputs("fdpreserve-exercise " FDPRESERVE_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : 3;
+  }
+  const ExerciseSet set = generate_exercises(options.exercise);
+  if (!set.unmet.empty()) {
+    complain(set.unmet);
+    return 2;
+  }
+  const std::filesystem::path outdir(*options.outdir);
+  std::error_code error;
+  std::filesystem::create_directories(outdir, error);
+  if (error) {
+    complain("cannot create '" + *options.outdir + "': " + error.message());
+    return 3;
+  }
+  auto cannot_write = [](const std::filesystem::path& path) {
+    complain("cannot write '" + path.string() + "': " + std::strerror(errno));
+    return 3;
+  };
+  for (std::size_t i = 0; i < set.exercises.size(); ++i) {
+    const std::filesystem::path text = outdir / numbered(i + 1, ".txt");
+    if (!write_bytes(text, set.exercises[i].text)) return cannot_write(text);
+    const std::filesystem::path json = outdir / numbered(i + 1, ".json");
+    if (!write_explanation(json, set.exercises[i].text)) return cannot_write(json);
+  }
+  const SheetLanguage language = options.exercise.language;
+  const std::filesystem::path sheet = outdir / "exercises.tex";
+  if (!write_bytes(sheet, latex_exercise_sheet(set.exercises, language))) {
+    return cannot_write(sheet);
+  }
+  const std::filesystem::path solutions = outdir / "solutions.tex";
+  if (!write_bytes(solutions, latex_solution_sheet(set.exercises, language))) {
+    return cannot_write(solutions);
+  }
+  const std::filesystem::path quiz = outdir / "quiz.xml";
+  if (!write_bytes(quiz, moodle_quiz(set.exercises, language))) return cannot_write(quiz);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    std::optional<Options> options = parse_options(argc, argv);
+    if (!options) return 2;
+    return run(*options);
+  } catch (const std::bad_alloc&) {
+    std::fputs("fdpreserve-exercise: out of memory\n", stderr);
+    return 4;
+  }
+}

@@ -1,0 +1,31 @@
+// An exercise's statement and its worked solution, in English or Hungarian,
+// as LaTeX or HTML (markup.h): the same content for the solution sheet and
+// for the quiz's general feedback.
+//
+// The solution answers every question from the analysis the exercise carries:
+// each dependency local, derived with its steps, or lost with what its left
+// side reaches and what it misses; the chase's tableau at the start and at
+// the end with the steps between; the keys of R; each sub-schema's highest
+// normal form with the dependency that keeps it from the next one; and a 3NF
+// synthesis from a minimal cover.
+#ifndef FDPRESERVE_EXERCISE_SOLUTION_H_
+#define FDPRESERVE_EXERCISE_SOLUTION_H_
+
+#include <string>
+
+#include "exercise/exercise.h"
+#include "exercise/markup.h"
+
+// R, the dependencies F and the decomposition.
+std::string exercise_statement(const Exercise& exercise, MarkupStyle style, SheetLanguage language);
+
+// The questions every exercise asks, (a) to (e), as one paragraph.
+std::string exercise_questions(MarkupStyle style, SheetLanguage language);
+
+// Sections (a) to (e), each headed.
+std::string worked_solution(const Exercise& exercise, MarkupStyle style, SheetLanguage language);
+
+// "1NF", "2NF", "3NF" or "BCNF".
+std::string form_label(NormalForm form);
+
+#endif  // FDPRESERVE_EXERCISE_SOLUTION_H_
