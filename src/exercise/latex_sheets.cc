@@ -19,6 +19,9 @@ std::string preamble(SheetLanguage language, const char* title) {
       "\\setlength{\\parindent}{0pt}\n"
       "\\setlength{\\parskip}{0.5ex}\n"
       "\\begin{document}\n"
+      // Names of several words leave few places to break a line: ragged
+      // lines rather than lines that run into the margin.
+      "\\raggedright\n"
       "\\section*{";
   out += title;
   out += "}\n\n";

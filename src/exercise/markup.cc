@@ -184,6 +184,12 @@ std::string Markup::b_value(std::string_view subscript) const {
   return math(wrap("b_{", subscript, "}"), wrap("<i>b</i><sub>", subscript, "</sub>"));
 }
 
+std::string Markup::unbreakable(std::string_view marked) const {
+  return style_ == MarkupStyle::latex
+             ? wrap("\\mbox{", marked, "}")
+             : wrap("<span style=\"white-space: nowrap\">", marked, "</span>");
+}
+
 std::string Markup::emphasis(std::string_view marked) const {
   return style_ == MarkupStyle::latex ? wrap("\\emph{", marked, "}")
                                       : wrap("<em>", marked, "</em>");

@@ -47,6 +47,8 @@ class Markup {
   std::string b_value(std::size_t row) const;
   std::string b_value(std::string_view subscript) const;
 
+  // `marked` kept on one line.
+  std::string unbreakable(std::string_view marked) const;
   std::string emphasis(std::string_view marked) const;
   std::string strong(std::string_view marked) const;
   std::string paragraph(std::string_view marked) const;

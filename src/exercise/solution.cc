@@ -222,26 +222,33 @@ std::string lossless_section(const Exercise& exercise, const Markup& m, Words w)
       out += m.table(header, tableau_rows(m, rows, columns.size(), chase.tableau));
     }
   }
+  std::string verdict;
   if (chase.lossless == true) {
     const std::size_t whole = chase.whole_row.value_or(0) + 1;
-    out += m.paragraph(w.hu ? "A" + hu_article(whole).substr(1) + " " + std::to_string(whole) +
-                                  ". sor csupa " + a +
-                                  " lett: " + m.strong("a felbontás veszteségmentes.")
-                            : "Row " + std::to_string(whole) + " holds " + a +
-                                  " everywhere: " + m.strong("the join is lossless."));
+    if (w.hu) {
+      verdict = hu_article(whole);
+      verdict[0] = 'A';
+      verdict += " " + std::to_string(whole) + ". sor csupa ";
+      verdict += a;
+      verdict += " lett: " + m.strong("a felbontás veszteségmentes.");
+    } else {
+      verdict = "Row " + std::to_string(whole) + " holds ";
+      verdict += a;
+      verdict += " everywhere: " + m.strong("the join is lossless.");
+    }
   } else {
-    out += m.paragraph(
-        (w.hu ? "Egyik sor sem lett csupa " + a + ": " : "No row holds " + a + " everywhere: ") +
-        m.strong(w("the join is lossy.", "a felbontás nem veszteségmentes.")) + " " +
-        (w.hu ? "A végső táblázat ellenpélda: minden függőséget teljesít, mégis vetületeinek "
-                "összekapcsolása tartalmazza a csupa " +
-                    a + " sort."
-              : "The tableau at the end is a counterexample: it satisfies every dependency, yet "
-                "the join of its projections holds the row of " +
-                    a +
-                    " everywhere, which it "
-                    "lacks."));
+    verdict = w.hu ? "Egyik sor sem lett csupa " : "No row holds ";
+    verdict += a;
+    verdict += w.hu ? ": " : " everywhere: ";
+    verdict += m.strong(w("the join is lossy.", "a felbontás nem veszteségmentes."));
+    verdict += w.hu ? " Az utolsó táblázat ellenpélda: minden függőséget teljesít, mégis "
+                      "vetületeinek összekapcsolása tartalmazza a csupa "
+                    : " The last tableau is a counterexample: it satisfies every dependency, "
+                      "yet the join of its projections holds the row of ";
+    verdict += a;
+    verdict += w.hu ? " sort." : " everywhere, which it lacks.";
   }
+  out += m.paragraph(verdict);
   return out;
 }
 
@@ -253,10 +260,15 @@ std::string keys_section(const Exercise& exercise, const Markup& m, Words w) {
     items.push_back(m.set(key) + m.closure_mark() + " = " + m.relation() +
                     w(", and no name of it can go", ", és egyik eleme sem hagyható el"));
   }
-  out += m.paragraph(keys.keys.size() == 1
-                         ? w("R has one key:", "R egyetlen kulcsa:")
-                         : (w.hu ? "R kulcsai (" : "R has ") + std::to_string(keys.keys.size()) +
-                               (w.hu ? " darab):" : " keys:"));
+  std::string count_line = m.relation();
+  if (keys.keys.size() == 1) {
+    count_line += w.hu ? " egyetlen kulcsa:" : " has one key:";
+  } else {
+    count_line += w.hu ? " kulcsai (" : " has ";
+    count_line += std::to_string(keys.keys.size());
+    count_line += w.hu ? " darab):" : " keys:";
+  }
+  out += m.paragraph(count_line);
   out += m.list(items);
   out +=
       m.paragraph(w("Prime attributes: ", "Elsődleges attribútumok: ") + m.names(keys.prime) + ".");
@@ -369,10 +381,11 @@ std::string exercise_statement(const Exercise& exercise, MarkupStyle style,
   std::vector<AttributeId> all(input.attribute_count());
   for (AttributeId a = 0; a < all.size(); ++a)
     all[a] = a;
+  // Lines break between dependencies, never within one.
   std::string dependencies;
   for (std::size_t d = 0; d < input.dependency_count(); ++d) {
-    if (d > 0) dependencies += "; ";
-    dependencies += m.dependency(input.lhs[d], input.rhs[d]);
+    if (d > 0) dependencies += style == MarkupStyle::latex ? ";\\quad " : "; ";
+    dependencies += m.unbreakable(m.dependency(input.lhs[d], input.rhs[d]));
   }
   std::string schemas;
   for (std::size_t s = 0; s < input.schemas.size(); ++s) {
