@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs a build into a staging prefix and checks what landed there: fdpreserve gives both
 # verdicts in code page 1250 bytes, fdpreserve-explain explains a lost dependency,
-# fdpreserve-exercise writes its files, and the manual pages render without groff warnings.
+# fdpreserve-exercise writes its files, the manual pages render without groff warnings, and a
+# small program built against the installed library (tests/install_consumer, through
+# find_package(fdpreserve)) answers as the tools do.
 #
 #   tests/install_test.sh [BUILD_DIR]     (default: build/release)
 #
@@ -98,6 +100,28 @@ for page in "${pages[@]}"; do
   rendered=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
   check "${page##*/} rendered without EXIT STATUS" grep -q "EXIT STATUS" <<<"$rendered"
 done
+
+# The library: the consumer is configured against the staging prefix alone.
+consumer_expected='not preserving
+lost: Varos, Utca -> Iranyitoszam (line 4)
+lost: Iranyitoszam -> Varos (line 5)
+key: Iranyitoszam, Utca
+key: Utca, Varos
+form: BCNF
+form: BCNF
+Iranyitoszam,Utca,Varos
+
+Varos,Utca->Iranyitoszam
+Iranyitoszam->Varos'
+if cmake -S "$root/tests/install_consumer" -B "$stage/consumer" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$stage/usr" >"$stage/consumer.log" 2>&1 &&
+  cmake --build "$stage/consumer" >>"$stage/consumer.log" 2>&1; then
+  consumer_out=$("$stage/consumer/consumer" "$root/examples/not-preserving.txt")
+  check "consumer: exit code $?, output: $consumer_out" test "$consumer_out" = "$consumer_expected"
+else
+  cat "$stage/consumer.log"
+  fail "consumer: cannot build against the installed library"
+fi
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

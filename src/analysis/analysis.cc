@@ -5,19 +5,23 @@
 #include "analysis/preservation/cover.h"
 
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
-                               std::uint64_t budget) {
+                               std::uint64_t budget, StopFlag stop) {
   // The chase, the keys and the normal forms take many closures: under a
   // part of the dependencies that implies all of them they are cheaper.
-  return analyse_decomposition(input, derived_steps, budget, implying_subset(input));
+  DependencyIndex implying = implying_subset(input);
+  poll_stop(stop);
+  return analyse_decomposition(input, derived_steps, budget, std::move(implying), stop);
 }
 
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
-                               std::uint64_t budget, DependencyIndex implying) {
+                               std::uint64_t budget, DependencyIndex implying, StopFlag stop) {
   Analysis analysis;
-  analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept);
-  analysis.lossless = explain_lossless_join(input, analysis.preservation, implying);
+  analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept, stop);
+  ChaseLimits limits;
+  limits.stop = stop;
+  analysis.lossless = explain_lossless_join(input, analysis.preservation, implying, limits);
   analysis.forms = analyse_forms(input.schemas, implying, input.attribute_count(),
-                                 analysis.lossless.key, budget);
+                                 analysis.lossless.key, budget, stop);
   if (derived_steps == DerivedSteps::traced) {
     analysis.tracer = std::make_unique<DerivationTracer>(input, std::move(implying));
   }

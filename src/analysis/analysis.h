@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/stop_request.h"
 #include "analysis/forms/design_forms.h"
 #include "analysis/lossless/lossless_explanation.h"
 #include "analysis/preservation/explanation.h"
@@ -33,15 +34,17 @@ struct Analysis {
 };
 
 // `budget`: the work for the keys of R and for the normal form of each
-// sub-schema (see work_budget.h).
+// sub-schema (see work_budget.h). `stop` is polled throughout (see
+// stop_request.h).
 Analysis analyse_decomposition(const InternedInput& input,
                                DerivedSteps derived_steps = DerivedSteps::kept,
-                               std::uint64_t budget = kDefaultWorkBudget);
+                               std::uint64_t budget = kDefaultWorkBudget, StopFlag stop = nullptr);
 
 // The same, with `implying` = implying_subset(input) (cover.h) built already:
 // it depends on the dependencies alone, so a caller that has it for other
 // sub-schemas of the same input need not build it again.
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
-                               std::uint64_t budget, DependencyIndex implying);
+                               std::uint64_t budget, DependencyIndex implying,
+                               StopFlag stop = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_ANALYSIS_H_

@@ -63,7 +63,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 
 bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
                             NameEncoding encoding, std::size_t begin, std::size_t end,
-                            bool with_lossless) {
+                            bool with_lossless, StopFlag stop) {
   const Explanation& explanation = analysis.preservation;
   JsonWriter json(out, input, encoding);
   Output& o = json.out();
@@ -75,6 +75,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
   }
   o << "],\n \"dependencies\": [";
   for (std::size_t d = begin; d < end; ++d) {
+    poll_stop(stop);
     const DependencyExplanation& e = explanation.dependencies[d];
     const Derivation& how = analysis.derivation_of(d);
     o << (d > begin ? ",\n  " : "\n  ") << '{';

@@ -42,9 +42,9 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 // Without `with_lossless` the document ends at "repair_preserves": a reader
 // that has the lossless join, the keys and the forms from elsewhere does not
 // get them (a tableau of up to 10^6 numbers, a form per sub-schema) with
-// every slice of the list.
+// every slice of the list. `stop` is polled before each dependency.
 bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
                             NameEncoding encoding, std::size_t begin, std::size_t end,
-                            bool with_lossless = true);
+                            bool with_lossless = true, StopFlag stop = nullptr);
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_

@@ -54,49 +54,63 @@ struct TextReader {
   }
 };
 
-class InputBuilder {
- public:
-  // Names separated by commas. A comma at the end adds nothing; a comma at
-  // the start or two in a row add an empty name.
-  void add_names(IdLists& lists, std::string_view line) {
-    std::size_t index = 0;
-    while (index < line.size()) {
-      std::size_t end = line.find(',', index);
-      if (end == std::string_view::npos) end = line.size();
-      add_name(lists, line, index, end);
-      index = end + 1;
-    }
+// Names separated by commas, each handed to `add` without its blanks. A
+// comma at the end adds nothing; a comma at the start or two in a row add an
+// empty name.
+template <class Add>
+void split_names(std::string_view line, Add&& add) {
+  std::size_t index = 0;
+  while (index < line.size()) {
+    std::size_t end = line.find(',', index);
+    if (end == std::string_view::npos) end = line.size();
+    add(without_blanks(line.substr(index, end - index)));
+    index = end + 1;
   }
+}
 
+// "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side ends
+// at an item that starts with '-' or '>'. Then commas, spaces, '-' and '>'
+// are passed over, and the right side is split at commas only.
+template <class AddLhs, class AddRhs>
+void split_dependency(std::string_view line, AddLhs&& add_lhs, AddRhs&& add_rhs) {
+  std::size_t index = 0;
+  std::size_t rhs_begin = line.size();
+  while (index < line.size() && line[index] != '-' && line[index] != '>') {
+    std::size_t end = line.find_first_of(",->", index);
+    if (end == std::string_view::npos) end = line.size();
+    add_lhs(without_blanks(line.substr(index, end - index)));
+    index = end + 1;
+  }
+  if (index < line.size()) {
+    // A tab is not passed over here; it is trimmed from the first name.
+    while (index < line.size() &&
+           (line[index] == ',' || line[index] == ' ' || line[index] == '-' || line[index] == '>')) {
+      ++index;
+    }
+    rhs_begin = index;
+  }
+  split_names(line.substr(std::min(rhs_begin, line.size())), add_rhs);
+}
+
+class InputBuilder {
+  // Interns each name it is handed into the list being built of `lists`.
+  struct Adder {
+    NameInterner& interner;
+    IdLists& lists;
+    void operator()(std::string_view name) const { lists.ids.push_back(interner.id_of(name)); }
+  };
+
+ public:
   void add_schema(std::string_view line) {
-    add_names(input_.schemas, line);
+    split_names(line, Adder{interner_, input_.schemas});
     input_.schemas.end_list();
   }
 
-  // "lhs->rhs". Left-side names end at a comma, '-' or '>'; the left side
-  // ends at an item that starts with '-' or '>'. Then commas, spaces, '-' and
-  // '>' are passed over, and the right side is split at commas only.
   // `line_number` 0 notes none.
   void add_dependency(std::string_view line, std::size_t line_number) {
     if (line_number != 0) input_.dependency_lines.push_back(line_number);
-    std::size_t index = 0;
-    std::size_t rhs_begin = line.size();
-    while (index < line.size() && line[index] != '-' && line[index] != '>') {
-      std::size_t end = line.find_first_of(",->", index);
-      if (end == std::string_view::npos) end = line.size();
-      add_name(input_.lhs, line, index, end);
-      index = end + 1;
-    }
-    if (index < line.size()) {
-      // A tab is not passed over here; it is trimmed from the first name.
-      while (index < line.size() && (line[index] == ',' || line[index] == ' ' ||
-                                     line[index] == '-' || line[index] == '>')) {
-        ++index;
-      }
-      rhs_begin = index;
-    }
+    split_dependency(line, Adder{interner_, input_.lhs}, Adder{interner_, input_.rhs});
     input_.lhs.end_list();
-    add_names(input_.rhs, line.substr(std::min(rhs_begin, line.size())));
     input_.rhs.end_list();
   }
 
@@ -106,10 +120,6 @@ class InputBuilder {
   }
 
  private:
-  void add_name(IdLists& lists, std::string_view line, std::size_t begin, std::size_t end) {
-    lists.ids.push_back(interner_.id_of(without_blanks(line.substr(begin, end - begin))));
-  }
-
   InternedInput input_;
   NameInterner interner_;
 };
@@ -124,6 +134,19 @@ void report_bad_input() {
 }
 
 }  // namespace
+
+std::vector<std::string_view> split_schema_line(std::string_view line) {
+  std::vector<std::string_view> names;
+  split_names(without_blanks(line), [&](std::string_view name) { names.push_back(name); });
+  return names;
+}
+
+void split_dependency_line(std::string_view line, std::vector<std::string_view>& lhs,
+                           std::vector<std::string_view>& rhs) {
+  split_dependency(
+      without_blanks(line), [&](std::string_view name) { lhs.push_back(name); },
+      [&](std::string_view name) { rhs.push_back(name); });
+}
 
 void trim_blanks(std::string& text) {
   std::string_view kept = without_blanks(text);

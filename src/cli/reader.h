@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/interned.h"
 #include "model/types.h"
@@ -32,6 +33,15 @@ InternedInput parse_input(std::string_view text, bool note_lines = false);
 
 // The same, appending to the containers in file order.
 void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies);
+
+// The names of one schema line as the reader splits it, blanks removed:
+// views into `line`.
+std::vector<std::string_view> split_schema_line(std::string_view line);
+
+// The names of the two sides of one dependency line as the reader splits
+// them, blanks removed, appended as views into `line`.
+void split_dependency_line(std::string_view line, std::vector<std::string_view>& lhs,
+                           std::vector<std::string_view>& rhs);
 
 // Removes blanks (space, tab, line feed) from the end, then from the front.
 void trim_blanks(std::string& text);

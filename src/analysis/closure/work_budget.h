@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "analysis/closure/stop_request.h"
+
 // The default for one set of names (one sub-schema, or all names of the
 // decomposition): enough to decide every set of a dozen names or so, the
 // usual small sub-schemas of very large inputs, and the sub-schema of
@@ -18,13 +20,19 @@ inline constexpr std::uint64_t kDefaultWorkBudget = 20'000'000;
 // node of a search tree, or a set compared with 32 known keys or edges. Work stops at the first
 // check after `limit` units are used; a closure is never cut short, so `used` may pass `limit` by
 // the firings of the last closure, at most the number of dependencies.
+// Every charge polls `stop`, so a search under a budget can be stopped from
+// another thread at any point it is charged.
 struct WorkBudget {
   std::uint64_t limit = kDefaultWorkBudget;
   std::uint64_t used = 0;
+  StopFlag stop = nullptr;
 
   bool spent() const { return used >= limit; }
   std::uint64_t left() const { return spent() ? 0 : limit - used; }
-  void charge(std::uint64_t units) { used += units; }
+  void charge(std::uint64_t units) {
+    used += units;
+    poll_stop(stop);
+  }
 };
 
 // How a search under a budget ended: what it looked for exists, does not

@@ -11,7 +11,7 @@ constexpr std::uint64_t kShareOfR = 20;
 
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
                           std::size_t attribute_count, std::span<const AttributeId> known_key,
-                          std::uint64_t budget) {
+                          std::uint64_t budget, StopFlag stop) {
   DesignForms result;
   ClosureComputer closure(index, attribute_count);
   std::vector<AttributeId> relation = schemas.ids;
@@ -19,7 +19,7 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   {
     // R is the largest set and its keys are the most numerous: the report
     // shows the first few, so its search gets a part of the budget.
-    WorkBudget work{budget / kShareOfR, 0};
+    WorkBudget work{budget / kShareOfR, 0, stop};
     result.keys_of_r = all_keys(relation, closure, work);
   }
   KeyList& keys = result.keys_of_r;
@@ -36,7 +36,8 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   }
   result.forms.reserve(schemas.size());
   for (std::size_t s = 0; s < schemas.size(); ++s) {
-    WorkBudget work{budget, 0};
+    poll_stop(stop);
+    WorkBudget work{budget, 0, stop};
     const FormVerdict& verdict = result.forms.emplace_back(normal_form(schemas[s], closure, work));
     result.lowest = std::min(result.lowest, verdict.form);
   }

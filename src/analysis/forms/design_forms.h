@@ -27,8 +27,9 @@ struct DesignForms {
 // of it, as only the first of them are shown.
 // `known_key`, a key of R found otherwise, stands in the list of the keys of R
 // when the search finds none within its budget.
+// `stop` is polled as the budgets are charged.
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
                           std::size_t attribute_count, std::span<const AttributeId> known_key,
-                          std::uint64_t budget = kDefaultWorkBudget);
+                          std::uint64_t budget = kDefaultWorkBudget, StopFlag stop = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_

@@ -157,6 +157,7 @@ class Tableau {
       settle_columns_of_empty_set();
       if (!whole_row_) enqueue_sharing_pairs();
       while (!whole_row_ && next_ < queue_.size()) {
+        poll_stop(limits_.stop);
         std::uint64_t pair = queue_[next_++];
         pending_.erase(pair);
         if (next_ == queue_.size()) {
@@ -225,6 +226,7 @@ class Tableau {
       queue_dependency(d);
     }
     while (!whole_row_ && next_ < queue_.size()) {
+      poll_stop(limits_.stop);
       auto d = static_cast<std::uint32_t>(queue_[next_++]);
       queued_[d] = 0;
       ++applied_;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/stop_request.h"
 #include "model/id_lists.h"
 
 // One step: two rows that agree on `agree` are made to agree on `equated`,
@@ -36,6 +37,7 @@ struct ChaseStep {
 struct ChaseLimits {
   std::size_t max_steps = 1000;     // steps recorded; the chase itself goes on
   std::size_t max_cells = 1000000;  // rows x columns up to which the tableau is given
+  StopFlag stop = nullptr;          // polled at every step of the chase
 };
 
 struct ChaseResult {

@@ -30,7 +30,7 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   for (const std::vector<AttributeId>& schema : preservation.repair)
     repaired.add_list(schema);
   // Only the verdicts are wanted from here on.
-  const ChaseLimits verdict_only{0, 0};
+  const ChaseLimits verdict_only{0, 0, limits.stop};
   std::optional<bool> lossless = result.chase.lossless;
   // Sub-schemas within R only add rows to a tableau whose chase already
   // makes a row whole: it still does.

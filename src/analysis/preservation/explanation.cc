@@ -37,7 +37,8 @@ namespace {
 // Sets the status of every dependency, with the derivations asked for, and
 // returns the lost ones as X -> what is missing. Its working data is gone
 // once it returns, before the repair is checked.
-DependencyLists classify(const InternedInput& input, bool derived_steps, Explanation& result) {
+DependencyLists classify(const InternedInput& input, bool derived_steps, StopFlag stop,
+                         Explanation& result) {
   const std::size_t attribute_count = input.attribute_count();
   result.dependencies.resize(input.dependency_count());
 
@@ -69,6 +70,7 @@ DependencyLists classify(const InternedInput& input, bool derived_steps, Explana
   // in the closure under what was learned.
   bool members_hold = true;
   for (std::uint32_t g : cover.open_members) {
+    poll_stop(stop);
     if (!search.holds(groups.lhs[g], groups.rhs[g])) members_hold = false;
   }
 
@@ -76,6 +78,7 @@ DependencyLists classify(const InternedInput& input, bool derived_steps, Explana
   SingleClosures known_singles(search.known(), attribute_count);
   StepTracer tracer(schemas, cover.index, attribute_count);
   for (std::uint32_t d : open) {
+    poll_stop(stop);
     DependencyExplanation& explained = result.dependencies[position[d]];
     bool holds = members_hold || search.covered_by_classes(all.lhs[d], all.rhs[d]) ||
                  known_singles.cover(all.lhs[d], all.rhs[d]) ||
@@ -100,10 +103,11 @@ DependencyLists classify(const InternedInput& input, bool derived_steps, Explana
 
 }  // namespace
 
-Explanation explain_preservation(const InternedInput& input, bool derived_steps) {
+Explanation explain_preservation(const InternedInput& input, bool derived_steps, StopFlag stop) {
   const std::size_t attribute_count = input.attribute_count();
   Explanation result;
-  const DependencyLists lost = classify(input, derived_steps, result);
+  const DependencyLists lost = classify(input, derived_steps, stop, result);
+  poll_stop(stop);
   result.preserving = lost.size() == 0;
   if (result.preserving) return result;
 

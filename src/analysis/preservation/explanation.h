@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/stop_request.h"
 #include "model/interned.h"
 
 enum class DependencyStatus : std::uint8_t {
@@ -74,8 +75,10 @@ std::array<std::size_t, 4> status_counts(const Explanation& explanation);
 
 // Classifies every dependency of `input` and proposes a repair. Without
 // `derived_steps` derived dependencies get no derivation, which saves most of
-// the work when only the lost ones are shown.
-Explanation explain_preservation(const InternedInput& input, bool derived_steps = true);
+// the work when only the lost ones are shown. `stop` is polled for every
+// dependency.
+Explanation explain_preservation(const InternedInput& input, bool derived_steps = true,
+                                 StopFlag stop = nullptr);
 
 // The steps of derived dependencies traced one at a time, for a writer that
 // shows them as it goes rather than holding them all: a million derived

@@ -150,7 +150,7 @@ class Splitter {
 }  // namespace
 
 IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const AttributeId> relation,
-                            ClosureComputer& closure, std::uint64_t budget) {
+                            ClosureComputer& closure, std::uint64_t budget, StopFlag stop) {
   const std::size_t attribute_count = closure.index().attribute_count();
   Splitter splitter(closure, attribute_count);
   std::deque<Piece> pending;
@@ -186,7 +186,7 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
     bool proven_bcnf = false;
     if (!split) split = splitter.split_on_a_name_the_rest_reach(proven_bcnf);
     if (!split && !proven_bcnf) {
-      WorkBudget work{budget};
+      WorkBudget work{budget, 0, stop};
       FormVerdict verdict = normal_form(piece.names, closure, work);
       if (verdict.violation) {
         split = splitter.split_on(verdict.violation->lhs);

@@ -26,13 +26,16 @@
 
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/dependency_forms.h"
+#include "analysis/closure/stop_request.h"
 #include "model/id_lists.h"
 
 // `cover` a minimal cover of the dependencies on `relation` (sorted, each id
 // once); `closure` runs under all the input's dependencies. `budget` is the
 // work of the normal-form search for each sub-schema. The sub-schemas come
-// sorted, in the order they were found to be in BCNF.
+// sorted, in the order they were found to be in BCNF. `stop` is polled
+// through the budget of each search.
 IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const AttributeId> relation,
-                            ClosureComputer& closure, std::uint64_t budget);
+                            ClosureComputer& closure, std::uint64_t budget,
+                            StopFlag stop = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_BCNF_DECOMPOSITION_H_

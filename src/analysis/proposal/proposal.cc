@@ -6,25 +6,29 @@
 #include "analysis/proposal/bcnf_decomposition.h"
 #include "analysis/proposal/synthesis.h"
 
-Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget) {
-  return propose_design(input, implying_subset(input), goal, budget);
+Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget,
+                        StopFlag stop) {
+  const DependencyIndex implying = implying_subset(input);
+  poll_stop(stop);
+  return propose_design(input, implying, goal, budget, stop);
 }
 
 Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
-                        NormalForm goal, std::uint64_t budget) {
+                        NormalForm goal, std::uint64_t budget, StopFlag stop) {
   Proposal proposal;
   proposal.goal = goal;
   proposal.relation = input.schemas.ids;
   keep_distinct_sorted(proposal.relation);
-  WorkBudget projection_budget{budget};
+  WorkBudget projection_budget{budget, 0, stop};
   proposal.cover = minimal_cover(input, proposal.relation, implying, projection_budget);
   if (proposal.relation.empty()) return proposal;
+  poll_stop(stop);
 
   const std::size_t n = input.attribute_count();
   ClosureComputer closure(implying, n);
   if (goal == NormalForm::boyce_codd) {
     proposal.schemas =
-        decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget);
+        decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget, stop);
   } else {
     Synthesis synthesis = synthesize_third_normal_form(
         proposal.cover.dependencies, proposal.relation, closure, brought_in(implying, n));

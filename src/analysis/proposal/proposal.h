@@ -27,13 +27,15 @@ struct Proposal {
 
 // `goal` NormalForm::third or NormalForm::boyce_codd. `budget` bounds the
 // projection of the dependencies onto R, when they name names outside it,
-// and the normal-form search of each part of a BCNF decomposition.
+// and the normal-form search of each part of a BCNF decomposition. `stop` is
+// polled as the budgets are charged and between the parts of the work.
 Proposal propose_design(const InternedInput& input, NormalForm goal,
-                        std::uint64_t budget = kDefaultWorkBudget);
+                        std::uint64_t budget = kDefaultWorkBudget, StopFlag stop = nullptr);
 
 // The same, with `implying` = implying_subset(input) (cover.h) built already,
 // which the checks of the proposal (analysis.h) can use too.
 Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
-                        NormalForm goal, std::uint64_t budget = kDefaultWorkBudget);
+                        NormalForm goal, std::uint64_t budget = kDefaultWorkBudget,
+                        StopFlag stop = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_PROPOSAL_H_

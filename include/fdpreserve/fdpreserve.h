@@ -1,0 +1,337 @@
+// fdpreserve as a library: read a decomposition of a relation schema with its
+// functional dependencies, decide whether it preserves them, whether its join
+// is lossless, its keys and normal forms, propose a 3NF or BCNF design, and
+// answer the basic questions about dependencies. Everything the programs
+// fdpreserve and fdpreserve-explain answer, with the same answers.
+//
+// Names are bytes (std::string), as the programs read them: "a" and "A"
+// differ, and bytes above 127 pass through unchanged. A decomposition read
+// from a file knows how its names are encoded (UTF-8, or code page 1250 when
+// the text is not valid UTF-8), and its JSON documents decode them so.
+//
+// Long work takes Work: a budget for the searches that can grow exponentially
+// (counted in steps, not time, so every machine gives the same answer) and an
+// optional flag that another thread sets to stop the work, which then throws
+// Stopped. Running out of memory throws std::bad_alloc. Every function is
+// safe to call from several threads at once; the values below are immutable
+// once made, and a copy of one shares its data.
+//
+//   #include <fdpreserve/fdpreserve.h>
+//   fdpreserve::Decomposition d = fdpreserve::read("input.txt");
+//   fdpreserve::Analysis a = fdpreserve::analyse(d);
+//   if (!a.preserving()) ... a.lost() ...
+//
+// With CMake: find_package(fdpreserve) and link fdpreserve::fdpreserve.
+#ifndef FDPRESERVE_FDPRESERVE_H_
+#define FDPRESERVE_FDPRESERVE_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace fdpreserve {
+
+// A list of names. Where a set is meant (a closure, a key, a sub-schema of a
+// proposal) the names are sorted bytewise, each once.
+using Names = std::vector<std::string>;
+
+// lhs -> rhs. `line` is the 1-based line of the input text that holds it,
+// for a dependency read from a text.
+struct Dependency {
+  Names lhs;
+  Names rhs;
+  std::optional<std::size_t> line;
+
+  bool operator==(const Dependency&) const = default;
+};
+
+enum class Encoding { utf8, cp1250 };
+
+// `name` decoded and written as UTF-8: bytes that `encoding` does not define
+// become U+FFFD.
+std::string to_utf8(std::string_view name, Encoding encoding);
+
+// The work of one call: the budget of each search that can grow
+// exponentially (keys, normal forms, projections; see fdpreserve-explain
+// --budget), and a flag that stops the work when another thread sets it.
+inline constexpr std::uint64_t kDefaultBudget = 20'000'000;
+
+struct Work {
+  std::uint64_t budget = kDefaultBudget;
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// Thrown out of work whose stop flag was set.
+class Stopped : public std::exception {
+ public:
+  const char* what() const noexcept override { return "fdpreserve: the work was stopped"; }
+};
+
+// ---------------------------------------------------------------------------
+// Decompositions
+
+// The sub-schemas and the dependencies, with names interned once. An empty
+// Decomposition has no sub-schema and no dependency.
+class Decomposition {
+ public:
+  Decomposition();
+
+  std::size_t schema_count() const;
+  std::size_t dependency_count() const;
+  // Sub-schema `s` and dependency `d` as read: input order, repeats kept.
+  Names schema(std::size_t s) const;
+  Dependency dependency(std::size_t d) const;
+  std::vector<Names> schemas() const;
+  std::vector<Dependency> dependencies() const;
+  // R: the names of the sub-schemas, sorted, each once.
+  Names attributes() const;
+  // How the names are encoded: the JSON documents decode them so.
+  Encoding encoding() const;
+
+  struct Data;
+  const Data& data() const { return *data_; }
+  explicit Decomposition(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+
+ private:
+  std::shared_ptr<const Data> data_;
+};
+
+// The programs' reader: the bytes of an input file give the same sub-schemas,
+// dependencies and line numbers as fdpreserve reads from it (CR LF as LF, a
+// byte 0x1A ends the text; see the README for the syntax: nothing is a syntax
+// error). `encoding`, when given, overrides the detected one.
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
+
+// The file at `path` through parse(). Throws std::system_error when it
+// cannot be read, with the errno that says why.
+Decomposition read(const std::string& path, std::optional<Encoding> encoding = std::nullopt);
+
+// A decomposition built from names. Its encoding is UTF-8 when every name is
+// valid UTF-8, else code page 1250; its dependencies have no line.
+Decomposition make_decomposition(const std::vector<Names>& schemas,
+                                 const std::vector<Dependency>& dependencies);
+
+// One line of the input syntax split as the reader splits it, blanks around
+// names removed: "A, B, C" into its names, and "A, B -> C" into its sides.
+// parse_dependency throws std::invalid_argument when `line` has no "->" or
+// holds a line feed.
+Names parse_names(std::string_view line);
+Dependency parse_dependency(std::string_view line);
+
+// ---------------------------------------------------------------------------
+// Analysing a decomposition
+
+enum class Status { trivial, local, derived, lost };
+enum class NormalForm { first, second, third, boyce_codd };
+
+// "trivial", "local", "derived", "lost"; "1NF", "2NF", "3NF", "BCNF".
+const char* status_name(Status status);
+const char* form_name(NormalForm form);
+
+// The keys of a set of names. The search runs under a budget: `complete`
+// says whether `keys` is every key, `prime_complete` whether `prime` is every
+// prime name (else the rest were left undecided).
+struct Keys {
+  std::vector<Names> keys;  // smallest first
+  bool complete = false;
+  Names prime;
+  bool prime_complete = false;
+};
+
+// lhs -> rhs breaks the next form up: for BCNF lhs is no superkey; for 3NF
+// also rhs is not prime; for 2NF lhs is a proper part of `key`.
+struct Violation {
+  Names lhs;
+  std::string rhs;
+  Names key;  // 2NF only
+};
+
+// The highest form proven. When `decided`, the set is not in the next one
+// up and `violation` shows why; otherwise the budget left that open.
+struct FormVerdict {
+  NormalForm form = NormalForm::first;
+  bool decided = false;
+  Keys keys;
+  std::optional<Violation> violation;
+};
+
+// The steps of a derivation: from a left side, sub-schema after sub-schema
+// adds names (see fdpreserve-explain --all).
+struct Step {
+  std::size_t schema = 0;  // 0-based
+  Names from;
+  Names gained;
+};
+
+struct Derivation {
+  std::vector<Step> steps;
+  Names reached;  // lost: what the sub-schemas reach from the left side
+  Names missing;  // lost: the right side outside `reached`
+};
+
+// The chase of the lossless-join test. `tableau` holds one row per
+// sub-schema, one value per column of `columns` (R): 0 for the distinguished
+// value, else the 1-based number of the first row that holds the value; it is
+// empty when rows x columns exceeds 10^6. Steps are the first 1000.
+struct ChaseStep {
+  std::size_t first_row = 0;  // 0-based
+  std::size_t second_row = 0;
+  Names agree;
+  Names equated;
+};
+
+struct Chase {
+  std::optional<bool> lossless;    // none with no sub-schema
+  std::optional<std::size_t> row;  // lossless: the row that became whole
+  Names columns;
+  std::vector<std::vector<std::uint32_t>> tableau;
+  std::vector<ChaseStep> steps;
+  bool steps_complete = true;
+};
+
+// Everything fdpreserve-explain reports about one decomposition.
+class Analysis {
+ public:
+  const Decomposition& decomposition() const;
+
+  bool preserving() const;  // fdpreserve's verdict
+  std::size_t dependency_count() const;
+  Status status(std::size_t d) const;
+  // The dependencies of each status, as positions into the decomposition's.
+  std::vector<std::size_t> with_status(Status status) const;
+  std::size_t count(Status status) const;
+  std::optional<std::size_t> first_lost() const;
+  // Derived (its steps) and lost dependencies (how far they get).
+  Derivation derivation(std::size_t d) const;
+  // Sub-schemas to add so that nothing is lost, and whether that was checked
+  // to work.
+  std::vector<Names> repair() const;
+  bool repair_preserves() const;
+
+  std::optional<bool> lossless() const;  // none with no sub-schema
+  Chase chase() const;
+  Names key() const;  // a key of R
+  // Added after repair() when the join is still lossy, and whether both
+  // repairs together were checked to preserve and to be lossless.
+  std::vector<Names> lossless_repair() const;
+  bool lossless_repair_holds() const;
+
+  Keys keys() const;                       // of R, under a twentieth of the budget
+  std::vector<FormVerdict> forms() const;  // one per sub-schema
+  NormalForm lowest_form() const;
+  bool lowest_form_decided() const;
+
+  // The implementation's: an analysis traces the steps of derived
+  // dependencies on request, under a lock of its own.
+  struct Data;
+  explicit Analysis(std::shared_ptr<Data> data) : data_(std::move(data)) {}
+  Data& data() const { return *data_; }
+
+ private:
+  std::shared_ptr<Data> data_;
+};
+
+// With `all_steps` the steps of every derived dependency are traced at once
+// (most of the work on a large input); otherwise derivation() and the JSON
+// document trace them when asked.
+struct AnalyseOptions {
+  Work work;
+  bool all_steps = false;
+};
+
+Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options = {});
+
+// fdpreserve-explain --json's document, with a line end: written to `out`
+// as it is made (false when a write fails), or as a string. `stop` is polled
+// between dependencies.
+bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
+std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
+
+// fdpreserve-explain's report (--all: `all`), in English or Hungarian.
+enum class Language { en, hu };
+struct ReportOptions {
+  Language language = Language::en;
+  bool all = false;
+};
+bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options = {});
+
+// ---------------------------------------------------------------------------
+// Proposing a design
+
+// A 3NF synthesis or a BCNF decomposition of R under a minimal cover of the
+// dependencies on R, with the tests run on it (fdpreserve-explain --propose).
+class Proposal {
+ public:
+  NormalForm goal() const;  // third or boyce_codd
+  // The input with the proposal's sub-schemas in place of its own.
+  const Decomposition& decomposition() const;
+  // The minimal cover on R, and whether the budget let it be complete.
+  std::vector<Dependency> cover() const;
+  bool cover_complete() const;
+  bool key_added() const;  // 3NF: the last sub-schema is a key of R added
+  // The tests of the proposal: preservation (its lost dependencies are the
+  // input's the proposal gives up), lossless join, keys and forms.
+  const Analysis& checks() const;
+
+  struct Data;
+  explicit Proposal(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
+  const Data& data() const { return *data_; }
+
+ private:
+  std::shared_ptr<const Data> data_;
+};
+
+// `goal` NormalForm::third or NormalForm::boyce_codd (else
+// std::invalid_argument).
+Proposal propose(const Decomposition& decomposition, NormalForm goal, const Work& work = {});
+
+// What fdpreserve-explain --propose writes on standard output: an input file
+// with the proposal's sub-schemas and the input's dependency lines (as they
+// stood in the text; a decomposition built from names gets them as
+// fdpreserve writes them). Throws std::invalid_argument when R is empty:
+// there is nothing to propose.
+std::string proposal_text(const Proposal& proposal);
+
+// fdpreserve-explain --propose --json's document, with a line end.
+bool write_json(std::FILE* out, const Proposal& proposal);
+std::string to_json(const Proposal& proposal);
+
+// ---------------------------------------------------------------------------
+// The basic questions. Names outside `attributes` take part as everywhere in
+// this tool: what follows on the attributes counts, through any names.
+
+// `attributes` and every name that follows from it.
+Names closure(const Names& attributes, const std::vector<Dependency>& dependencies);
+
+bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency);
+bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other);
+
+// A minimal cover of what follows on `attributes` (by default every name of
+// `dependencies`): one name on each right side, no name of a left side and
+// no dependency redundant, sorted. `complete` is false when the dependencies
+// through names outside `attributes` were too many to follow within the
+// budget: then it covers part of what follows.
+struct Projection {
+  std::vector<Dependency> dependencies;
+  bool complete = true;
+};
+Projection project(const std::vector<Dependency>& dependencies, const Names& attributes,
+                   const Work& work = {});
+std::vector<Dependency> minimal_cover(const std::vector<Dependency>& dependencies);
+
+Keys keys(const Names& attributes, const std::vector<Dependency>& dependencies,
+          const Work& work = {});
+FormVerdict normal_form(const Names& attributes, const std::vector<Dependency>& dependencies,
+                        const Work& work = {});
+
+}  // namespace fdpreserve
+
+#endif  // FDPRESERVE_FDPRESERVE_H_

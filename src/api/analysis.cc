@@ -1,0 +1,207 @@
+// Analysing a decomposition: the core's analysis and its answers by name.
+#include <algorithm>
+#include <utility>
+
+#include "analysis/preservation/cover.h"
+#include "api/api_data.h"
+#include "api/memory_output.h"
+#include "cli/explain_json.h"
+#include "cli/explain_report.h"
+
+namespace fdpreserve {
+
+namespace {
+
+const InternedInput& input_of(const Analysis::Data& data) {
+  return data.decomposition.data().input;
+}
+
+// Derived dependencies without their steps get them from a tracer made on
+// the first request. The caller holds `data.tracing`.
+void ensure_tracer(Analysis::Data& data) {
+  if (data.analysis.tracer) return;
+  const InternedInput& input = input_of(data);
+  data.analysis.tracer = std::make_unique<DerivationTracer>(input, implying_subset(input));
+}
+
+}  // namespace
+
+const char* status_name(Status status) {
+  switch (status) {
+    case Status::trivial:
+      return "trivial";
+    case Status::local:
+      return "local";
+    case Status::derived:
+      return "derived";
+    case Status::lost:
+      return "lost";
+  }
+  return "";
+}
+
+const char* form_name(NormalForm form) {
+  switch (form) {
+    case NormalForm::first:
+      return "1NF";
+    case NormalForm::second:
+      return "2NF";
+    case NormalForm::third:
+      return "3NF";
+    case NormalForm::boyce_codd:
+      return "BCNF";
+  }
+  return "";
+}
+
+Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {
+  auto data = std::make_shared<Analysis::Data>();
+  data->decomposition = decomposition;
+  data->analysis = stoppable([&] {
+    return analyse_decomposition(decomposition.data().input,
+                                 options.all_steps ? DerivedSteps::kept : DerivedSteps::none,
+                                 options.work.budget, options.work.stop);
+  });
+  return Analysis(std::move(data));
+}
+
+const Decomposition& Analysis::decomposition() const {
+  return data_->decomposition;
+}
+
+bool Analysis::preserving() const {
+  return data_->analysis.preservation.preserving;
+}
+
+std::size_t Analysis::dependency_count() const {
+  return data_->analysis.preservation.dependencies.size();
+}
+
+Status Analysis::status(std::size_t d) const {
+  return static_cast<Status>(data_->analysis.preservation.dependencies[d].status);
+}
+
+std::vector<std::size_t> Analysis::with_status(Status status) const {
+  std::vector<std::size_t> result;
+  const auto& dependencies = data_->analysis.preservation.dependencies;
+  for (std::size_t d = 0; d < dependencies.size(); ++d) {
+    if (static_cast<Status>(dependencies[d].status) == status) result.push_back(d);
+  }
+  return result;
+}
+
+std::size_t Analysis::count(Status status) const {
+  return status_counts(data_->analysis.preservation)[static_cast<std::size_t>(status)];
+}
+
+std::optional<std::size_t> Analysis::first_lost() const {
+  return data_->analysis.preservation.first_lost;
+}
+
+Derivation Analysis::derivation(std::size_t d) const {
+  const InternedInput& input = input_of(*data_);
+  std::lock_guard<std::mutex> lock(data_->tracing);
+  if (status(d) == Status::derived) ensure_tracer(*data_);
+  const ::Derivation& how = data_->analysis.derivation_of(d);
+  Derivation result{{}, names_of(input, how.reached), names_of(input, how.missing)};
+  for (const ::Step& step : how.steps) {
+    result.steps.push_back(
+        Step{step.schema, names_of(input, step.from), names_of(input, step.gained)});
+  }
+  return result;
+}
+
+std::vector<Names> Analysis::repair() const {
+  return name_lists(input_of(*data_), data_->analysis.preservation.repair);
+}
+
+bool Analysis::repair_preserves() const {
+  return data_->analysis.preservation.repair_preserves;
+}
+
+std::optional<bool> Analysis::lossless() const {
+  return data_->analysis.lossless.chase.lossless;
+}
+
+Chase Analysis::chase() const {
+  const InternedInput& input = input_of(*data_);
+  const ChaseResult& run = data_->analysis.lossless.chase;
+  Chase result;
+  result.lossless = run.lossless;
+  if (run.whole_row) result.row = *run.whole_row;
+  result.columns = names_of(input, run.attributes);
+  const std::size_t width = run.attributes.size();
+  if (width > 0) {
+    for (std::size_t i = 0; i < run.tableau.size(); i += width) {
+      result.tableau.emplace_back(run.tableau.begin() + static_cast<std::ptrdiff_t>(i),
+                                  run.tableau.begin() + static_cast<std::ptrdiff_t>(i + width));
+    }
+  }
+  for (const ::ChaseStep& step : run.steps) {
+    result.steps.push_back(fdpreserve::ChaseStep{step.first_row, step.second_row,
+                                                 names_of(input, step.agree),
+                                                 names_of(input, step.equated)});
+  }
+  result.steps_complete = run.steps_complete;
+  return result;
+}
+
+Names Analysis::key() const {
+  return names_of(input_of(*data_), data_->analysis.lossless.key);
+}
+
+std::vector<Names> Analysis::lossless_repair() const {
+  return name_lists(input_of(*data_), data_->analysis.lossless.repair);
+}
+
+bool Analysis::lossless_repair_holds() const {
+  return data_->analysis.lossless.repair_holds;
+}
+
+Keys Analysis::keys() const {
+  return keys_of(input_of(*data_), data_->analysis.forms.keys_of_r);
+}
+
+std::vector<FormVerdict> Analysis::forms() const {
+  std::vector<FormVerdict> result;
+  result.reserve(data_->analysis.forms.forms.size());
+  for (const ::FormVerdict& verdict : data_->analysis.forms.forms)
+    result.push_back(verdict_of(input_of(*data_), verdict));
+  return result;
+}
+
+NormalForm Analysis::lowest_form() const {
+  return external(data_->analysis.forms.lowest);
+}
+
+bool Analysis::lowest_form_decided() const {
+  return data_->analysis.forms.lowest_decided;
+}
+
+bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool>* stop) {
+  Analysis::Data& data = analysis.data();
+  std::lock_guard<std::mutex> lock(data.tracing);
+  if (analysis.count(Status::derived) > 0) ensure_tracer(data);
+  const Decomposition::Data& input = data.decomposition.data();
+  return stoppable([&] {
+    return write_explanation_json(out, input.input, data.analysis, input.encoding, 0,
+                                  data.analysis.preservation.dependencies.size(),
+                                  /*with_lossless=*/true, stop);
+  });
+}
+
+std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop) {
+  return written_to_string([&](std::FILE* out) { return write_json(out, analysis, stop); });
+}
+
+bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options) {
+  Analysis::Data& data = analysis.data();
+  std::lock_guard<std::mutex> lock(data.tracing);
+  if (options.all && analysis.count(Status::derived) > 0) ensure_tracer(data);
+  const Decomposition::Data& input = data.decomposition.data();
+  const ::ReportOptions report{options.language == Language::hu ? ::Language::hu : ::Language::en,
+                               input.encoding, options.all};
+  return write_explanation_report(out, input.input, data.analysis, report);
+}
+
+}  // namespace fdpreserve

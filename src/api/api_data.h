@@ -1,0 +1,81 @@
+// What the public values of fdpreserve.h hold: the core's own types, so that
+// a library call costs what the programs' run costs, and conversions between
+// them and the public names.
+#ifndef FDPRESERVE_API_API_DATA_H_
+#define FDPRESERVE_API_API_DATA_H_
+
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/proposal/proposal.h"
+#include "cli/text_encoding.h"
+#include "fdpreserve/fdpreserve.h"
+#include "model/interned.h"
+
+namespace fdpreserve {
+
+struct Decomposition::Data {
+  InternedInput input;
+  // The text `input` was parsed from, for the dependency lines of a
+  // proposal; none when built from names.
+  std::optional<std::string> text;
+  NameEncoding encoding = NameEncoding::utf8;
+};
+
+struct Analysis::Data {
+  Decomposition decomposition;
+  ::Analysis analysis;
+  // The steps of derived dependencies are traced on request into one
+  // tracer, one dependency at a time: one caller at a time.
+  std::mutex tracing;
+};
+
+struct Proposal::Data {
+  ::Proposal proposal;
+  Decomposition decomposition;  // the input with the proposal's sub-schemas
+  Decomposition input;
+  std::optional<Analysis> checks;
+};
+
+// The names of `ids`, as bytes.
+Names names_of(const InternedInput& input, std::span<const AttributeId> ids);
+std::vector<Names> name_lists(const InternedInput& input,
+                              const std::vector<std::vector<AttributeId>>& lists);
+Dependency dependency_of(const InternedInput& input, std::size_t d);
+Keys keys_of(const InternedInput& input, const KeyList& keys);
+FormVerdict verdict_of(const InternedInput& input, const ::FormVerdict& verdict);
+
+// Interns the names of `schemas` and `dependencies` (which must stay alive
+// meanwhile) as the reader would have read them.
+InternedInput intern_names(const std::vector<Names>& schemas,
+                           const std::vector<Dependency>& dependencies);
+
+// `work()`, with the core's WorkStopped thrown as the public Stopped.
+template <class Work>
+auto stoppable(Work&& work) {
+  try {
+    return work();
+  } catch (const WorkStopped&) {
+    throw Stopped();
+  }
+}
+
+inline NameEncoding internal(Encoding encoding) {
+  return encoding == Encoding::utf8 ? NameEncoding::utf8 : NameEncoding::cp1250;
+}
+inline Encoding external(NameEncoding encoding) {
+  return encoding == NameEncoding::utf8 ? Encoding::utf8 : Encoding::cp1250;
+}
+inline ::NormalForm internal(NormalForm form) {
+  return static_cast<::NormalForm>(static_cast<int>(form));
+}
+inline NormalForm external(::NormalForm form) {
+  return static_cast<NormalForm>(static_cast<int>(form));
+}
+
+}  // namespace fdpreserve
+
+#endif  // FDPRESERVE_API_API_DATA_H_

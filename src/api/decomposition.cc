@@ -1,0 +1,170 @@
+// Reading and building decompositions, and the conversions between the
+// core's ids and the public names.
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "api/api_data.h"
+#include "cli/reader.h"
+
+namespace fdpreserve {
+
+Names names_of(const InternedInput& input, std::span<const AttributeId> ids) {
+  Names names;
+  names.reserve(ids.size());
+  for (AttributeId id : ids)
+    names.emplace_back(input.name(id));
+  return names;
+}
+
+std::vector<Names> name_lists(const InternedInput& input,
+                              const std::vector<std::vector<AttributeId>>& lists) {
+  std::vector<Names> result;
+  result.reserve(lists.size());
+  for (const std::vector<AttributeId>& list : lists)
+    result.push_back(names_of(input, list));
+  return result;
+}
+
+Dependency dependency_of(const InternedInput& input, std::size_t d) {
+  Dependency dependency{names_of(input, input.lhs[d]), names_of(input, input.rhs[d]), {}};
+  if (d < input.dependency_lines.size()) dependency.line = input.dependency_lines[d];
+  return dependency;
+}
+
+Keys keys_of(const InternedInput& input, const KeyList& keys) {
+  return Keys{name_lists(input, keys.keys), keys.complete, names_of(input, keys.prime),
+              keys.prime_complete()};
+}
+
+FormVerdict verdict_of(const InternedInput& input, const ::FormVerdict& verdict) {
+  FormVerdict result{external(verdict.form), verdict.decided, keys_of(input, verdict.keys), {}};
+  if (verdict.violation) {
+    result.violation = Violation{names_of(input, verdict.violation->lhs),
+                                 std::string(input.name(verdict.violation->rhs)),
+                                 names_of(input, verdict.violation->key)};
+  }
+  return result;
+}
+
+InternedInput intern_names(const std::vector<Names>& schemas,
+                           const std::vector<Dependency>& dependencies) {
+  InternedInput input;
+  NameInterner interner;
+  auto add = [&](IdLists& lists, const Names& names) {
+    for (const std::string& name : names)
+      lists.ids.push_back(interner.id_of(name));
+    lists.end_list();
+  };
+  for (const Names& schema : schemas)
+    add(input.schemas, schema);
+  for (const Dependency& dependency : dependencies) {
+    add(input.lhs, dependency.lhs);
+    add(input.rhs, dependency.rhs);
+  }
+  interner.finish(input);
+  return input;
+}
+
+std::string to_utf8(std::string_view name, Encoding encoding) {
+  return ::to_utf8(name, internal(encoding));
+}
+
+Decomposition::Decomposition() : data_(std::make_shared<const Data>()) {}
+
+std::size_t Decomposition::schema_count() const {
+  return data_->input.schemas.size();
+}
+
+std::size_t Decomposition::dependency_count() const {
+  return data_->input.dependency_count();
+}
+
+Names Decomposition::schema(std::size_t s) const {
+  return names_of(data_->input, data_->input.schemas[s]);
+}
+
+Dependency Decomposition::dependency(std::size_t d) const {
+  return dependency_of(data_->input, d);
+}
+
+std::vector<Names> Decomposition::schemas() const {
+  std::vector<Names> result;
+  result.reserve(schema_count());
+  for (std::size_t s = 0; s < schema_count(); ++s)
+    result.push_back(schema(s));
+  return result;
+}
+
+std::vector<Dependency> Decomposition::dependencies() const {
+  std::vector<Dependency> result;
+  result.reserve(dependency_count());
+  for (std::size_t d = 0; d < dependency_count(); ++d)
+    result.push_back(dependency(d));
+  return result;
+}
+
+Names Decomposition::attributes() const {
+  std::vector<AttributeId> ids = data_->input.schemas.ids;
+  keep_distinct_sorted(ids);
+  return names_of(data_->input, ids);
+}
+
+Encoding Decomposition::encoding() const {
+  return external(data_->encoding);
+}
+
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding) {
+  auto data = std::make_shared<Decomposition::Data>();
+  std::string& text = data->text.emplace(bytes);
+  text_from_file_bytes(text);
+  data->encoding = encoding ? internal(*encoding) : detect_encoding(text);
+  data->input = parse_input(text, /*note_lines=*/true);
+  return Decomposition(std::move(data));
+}
+
+Decomposition read(const std::string& path, std::optional<Encoding> encoding) {
+  std::string bytes;
+  if (!read_file(path, bytes)) {
+    const int error = errno;
+    throw std::system_error(error, std::generic_category(), "cannot read '" + path + "'");
+  }
+  auto data = std::make_shared<Decomposition::Data>();
+  text_from_file_bytes(bytes);
+  data->encoding = encoding ? internal(*encoding) : detect_encoding(bytes);
+  data->input = parse_input(bytes, /*note_lines=*/true);
+  data->text = std::move(bytes);
+  return Decomposition(std::move(data));
+}
+
+Decomposition make_decomposition(const std::vector<Names>& schemas,
+                                 const std::vector<Dependency>& dependencies) {
+  auto data = std::make_shared<Decomposition::Data>();
+  data->input = intern_names(schemas, dependencies);
+  data->encoding = detect_encoding(data->input.name_bytes);
+  return Decomposition(std::move(data));
+}
+
+Names parse_names(std::string_view line) {
+  Names names;
+  for (std::string_view name : split_schema_line(line))
+    names.emplace_back(name);
+  return names;
+}
+
+Dependency parse_dependency(std::string_view line) {
+  if (line.find('\n') != std::string_view::npos) {
+    throw std::invalid_argument("a dependency is one line, without a line feed");
+  }
+  if (line.find("->") == std::string_view::npos) {
+    throw std::invalid_argument("a dependency needs \"->\" between its sides");
+  }
+  std::vector<std::string_view> lhs;
+  std::vector<std::string_view> rhs;
+  split_dependency_line(line, lhs, rhs);
+  return Dependency{Names(lhs.begin(), lhs.end()), Names(rhs.begin(), rhs.end()), {}};
+}
+
+}  // namespace fdpreserve

@@ -1,0 +1,121 @@
+// Proposing a design, as fdpreserve-explain --propose does.
+#include <stdexcept>
+#include <utility>
+
+#include "analysis/preservation/cover.h"
+#include "api/api_data.h"
+#include "api/memory_output.h"
+#include "cli/proposal_output.h"
+
+namespace fdpreserve {
+
+namespace {
+
+// The dependency lines as fdpreserve writes them, for a decomposition that
+// was not read from a text: "A,B->C", one per line.
+std::string written_dependency_lines(const InternedInput& input) {
+  std::string lines;
+  for (std::size_t d = 0; d < input.dependency_count(); ++d) {
+    if (d > 0) lines += '\n';
+    for (std::size_t i = 0; i < input.lhs[d].size(); ++i) {
+      if (i > 0) lines += ',';
+      lines += input.name(input.lhs[d][i]);
+    }
+    lines += "->";
+    for (std::size_t i = 0; i < input.rhs[d].size(); ++i) {
+      if (i > 0) lines += ',';
+      lines += input.name(input.rhs[d][i]);
+    }
+  }
+  return lines;
+}
+
+Proposal propose_under(const Decomposition& decomposition, NormalForm goal, const Work& work) {
+  if (goal != NormalForm::third && goal != NormalForm::boyce_codd) {
+    throw std::invalid_argument("a proposal is in 3NF or in BCNF");
+  }
+  const Decomposition::Data& in = decomposition.data();
+  const StopFlag stop = work.stop;
+  DependencyIndex implying = implying_subset(in.input);
+  poll_stop(stop);
+  auto data = std::make_shared<Proposal::Data>();
+  data->input = decomposition;
+  data->proposal = propose_design(in.input, implying, internal(goal), work.budget, stop);
+  // The checks run on the input with the proposal's sub-schemas; the
+  // dependency lines still stand where they stood in the input's text.
+  auto proposed = std::make_shared<Decomposition::Data>();
+  proposed->input =
+      InternedInput{in.input.name_bytes, in.input.name_ends, data->proposal.schemas,
+                    in.input.lhs,        in.input.rhs,       in.input.dependency_lines};
+  proposed->text = in.text;
+  proposed->encoding = in.encoding;
+  data->decomposition = Decomposition(std::move(proposed));
+  auto checks = std::make_shared<Analysis::Data>();
+  checks->decomposition = data->decomposition;
+  checks->analysis = analyse_decomposition(data->decomposition.data().input, DerivedSteps::none,
+                                           work.budget, std::move(implying), stop);
+  data->checks.emplace(std::move(checks));
+  return Proposal(std::move(data));
+}
+
+}  // namespace
+
+Proposal propose(const Decomposition& decomposition, NormalForm goal, const Work& work) {
+  return stoppable([&] { return propose_under(decomposition, goal, work); });
+}
+
+NormalForm Proposal::goal() const {
+  return external(data_->proposal.goal);
+}
+
+const Decomposition& Proposal::decomposition() const {
+  return data_->decomposition;
+}
+
+std::vector<Dependency> Proposal::cover() const {
+  const InternedInput& input = data_->decomposition.data().input;
+  const DependencyLists& cover = data_->proposal.cover.dependencies;
+  std::vector<Dependency> result;
+  result.reserve(cover.size());
+  for (std::size_t d = 0; d < cover.size(); ++d)
+    result.push_back(Dependency{names_of(input, cover.lhs[d]), names_of(input, cover.rhs[d]), {}});
+  return result;
+}
+
+bool Proposal::cover_complete() const {
+  return data_->proposal.cover.complete;
+}
+
+bool Proposal::key_added() const {
+  return data_->proposal.key_added;
+}
+
+const Analysis& Proposal::checks() const {
+  return *data_->checks;
+}
+
+std::string proposal_text(const Proposal& proposal) {
+  const Proposal::Data& data = proposal.data();
+  if (data.proposal.schemas.size() == 0) {
+    throw std::invalid_argument("the sub-schemas name no attribute: there is nothing to propose");
+  }
+  const Decomposition::Data& input = data.input.data();
+  if (input.text) {
+    return ::proposal_text(input.input, data.proposal.schemas,
+                           dependency_section(*input.text, input.input));
+  }
+  return ::proposal_text(input.input, data.proposal.schemas, written_dependency_lines(input.input));
+}
+
+bool write_json(std::FILE* out, const Proposal& proposal) {
+  const Proposal::Data& data = proposal.data();
+  const Decomposition::Data& proposed = data.decomposition.data();
+  return write_proposal_json(out, proposed.input, data.proposal, data.checks->data().analysis,
+                             proposed.encoding);
+}
+
+std::string to_json(const Proposal& proposal) {
+  return written_to_string([&](std::FILE* out) { return write_json(out, proposal); });
+}
+
+}  // namespace fdpreserve
