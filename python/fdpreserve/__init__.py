@@ -1,0 +1,491 @@
+"""Functional dependencies and decompositions: preservation, lossless join,
+keys, normal forms and 3NF/BCNF designs, with the answers of the programs
+``fdpreserve`` and ``fdpreserve-explain`` (the same core, the same reader).
+
+    import fdpreserve as fp
+    d = fp.read("input.txt")            # or fp.parse(text), fp.Decomposition(schemas, deps)
+    a = d.analyse()
+    a.preserving, a.lost, a.lossless, a.keys, a.forms
+    p = d.propose("3nf")
+    print(p.text)
+    fp.closure({"A"}, ["A -> B", "B -> C"])   # frozenset({'A', 'B', 'C'})
+
+Names are str. Where names are expected, a str is one line of the input
+syntax ("A, B, C") and anything else an iterable of str; a dependency is a
+str of the input syntax ("A, B -> C"), a pair (lhs, rhs) or a Dependency.
+Names outside the attributes asked about take part as everywhere in this
+tool: what follows on the attributes counts, through any names.
+
+Searches that can take exponential work (keys, normal forms, projections)
+run under a budget of work units (None: 20,000,000, as the programs); an
+answer the budget cut short says so. Long calls release the GIL and stop on
+Ctrl-C.
+"""
+
+import json as _json
+import os as _os
+
+from . import _core
+from ._html import analysis_html as _analysis_html
+
+__all__ = [
+    "Analysis", "Decomposition", "Dependency", "Form", "Keys", "Projection",
+    "Proposal", "Violation", "closure", "equivalent", "implies", "keys",
+    "minimal_cover", "normal_form", "parse", "project", "read", "DEFAULT_BUDGET",
+]
+
+DEFAULT_BUDGET = _core.DEFAULT_BUDGET
+_MAX_BUDGET = 2**64 - 1
+
+
+def _budget(budget):
+    if budget is None:
+        return DEFAULT_BUDGET
+    if isinstance(budget, bool) or not isinstance(budget, int):
+        raise TypeError(f"budget is an int or None, not {type(budget).__name__}")
+    if budget < 0:
+        raise ValueError(f"budget is a number of work units, not negative: {budget}")
+    if budget > _MAX_BUDGET:
+        raise ValueError(f"budget is at most {_MAX_BUDGET}, not {budget}")
+    return budget
+
+
+class Dependency:
+    """lhs -> rhs: ``lhs`` and ``rhs`` frozensets of str; ``line`` the line of
+    the input text that holds it, or None. ``str()`` gives "A, B -> C"."""
+
+    __slots__ = ("lhs", "rhs", "line")
+
+    def __init__(self, lhs, rhs, line=None):
+        if line is not None and (isinstance(line, bool) or not isinstance(line, int)):
+            raise TypeError(f"line is an int or None, not {type(line).__name__}")
+        _set = object.__setattr__
+        _set(self, "lhs", frozenset(_core.names(lhs, "lhs")))
+        _set(self, "rhs", frozenset(_core.names(rhs, "rhs")))
+        _set(self, "line", line)
+
+    @classmethod
+    def parse(cls, text):
+        """A dependency from one line of the input syntax, "A, B -> C"."""
+        lhs, rhs = _core.parse_dependency(text)
+        return _made(frozenset(lhs), frozenset(rhs), None)
+
+    def __setattr__(self, name, value):
+        raise AttributeError("a Dependency cannot be changed")
+
+    def __eq__(self, other):
+        if not isinstance(other, Dependency):
+            return NotImplemented
+        return (self.lhs, self.rhs, self.line) == (other.lhs, other.rhs, other.line)
+
+    def __hash__(self):
+        return hash((self.lhs, self.rhs, self.line))
+
+    def __str__(self):
+        return ", ".join(sorted(self.lhs)) + " -> " + ", ".join(sorted(self.rhs))
+
+    def __repr__(self):
+        line = "" if self.line is None else f", line={self.line}"
+        return f"Dependency({sorted(self.lhs)!r}, {sorted(self.rhs)!r}{line})"
+
+
+def _made(lhs, rhs, line):
+    dependency = Dependency.__new__(Dependency)
+    _set = object.__setattr__
+    _set(dependency, "lhs", lhs)
+    _set(dependency, "rhs", rhs)
+    _set(dependency, "line", line)
+    return dependency
+
+
+def _dependency(item):
+    lhs, rhs, line = item
+    return _made(frozenset(lhs), frozenset(rhs), line)
+
+
+def _dependencies(items):
+    return [_dependency(item) for item in items]
+
+
+class Keys:
+    """The keys of a set of names: ``keys`` (list of frozensets, smallest
+    first), ``complete`` (every key is there), ``prime`` (frozenset of the
+    names known to be in a key) and ``prime_complete`` (every prime name is
+    known). Iterating, ``len`` and indexing go over ``keys``."""
+
+    __slots__ = ("keys", "complete", "prime", "prime_complete")
+
+    def __init__(self, keys, complete, prime, prime_complete):
+        self.keys = [frozenset(k) for k in keys]
+        self.complete = complete
+        self.prime = frozenset(prime)
+        self.prime_complete = prime_complete
+
+    def __iter__(self):
+        return iter(self.keys)
+
+    def __len__(self):
+        return len(self.keys)
+
+    def __getitem__(self, index):
+        return self.keys[index]
+
+    def __repr__(self):
+        shown = ", ".join("{" + ", ".join(sorted(k)) + "}" for k in self.keys)
+        return f"Keys([{shown}], complete={self.complete})"
+
+
+class Violation:
+    """lhs -> rhs keeps a set from the next form up: ``lhs`` a frozenset,
+    ``rhs`` one name, ``key`` (2NF only) the key that lhs is a proper part
+    of, else None."""
+
+    __slots__ = ("lhs", "rhs", "key")
+
+    def __init__(self, lhs, rhs, key):
+        self.lhs = frozenset(lhs)
+        self.rhs = rhs
+        self.key = None if key is None else frozenset(key)
+
+    def __str__(self):
+        return ", ".join(sorted(self.lhs)) + " -> " + self.rhs
+
+    def __repr__(self):
+        return f"Violation({self})"
+
+
+class Form:
+    """The normal form of a set of names: ``form`` ("BCNF", "3NF", "2NF" or
+    "1NF", the highest proven), ``decided`` (the set is not in the next one
+    up; False when the budget left that open), ``keys`` (Keys), ``violation``
+    (a Violation of the next form up, or None) and ``schema`` (the set)."""
+
+    __slots__ = ("form", "decided", "keys", "violation", "schema")
+
+    def __init__(self, item, schema):
+        form, decided, keys, violation = item
+        self.form = form
+        self.decided = decided
+        self.keys = Keys(*keys)
+        self.violation = None if violation is None else Violation(*violation)
+        self.schema = frozenset(schema)
+
+    def __repr__(self):
+        why = f", violation: {self.violation}" if self.violation else ""
+        open_ = "" if self.decided else " (next form open)"
+        return f"Form({self.form}{open_}{why})"
+
+
+class Projection:
+    """What follows on a set of names: ``dependencies`` (a minimal cover) and
+    ``complete`` (False when the budget cut the work short: then they are
+    part of what follows)."""
+
+    __slots__ = ("dependencies", "complete")
+
+    def __init__(self, dependencies, complete):
+        self.dependencies = dependencies
+        self.complete = complete
+
+    def __repr__(self):
+        return f"Projection({[str(d) for d in self.dependencies]}, complete={self.complete})"
+
+
+class Decomposition:
+    """Sub-schemas and functional dependencies.
+
+    ``Decomposition(schemas, dependencies)``: ``schemas`` an iterable of
+    sub-schemas, each an iterable of names (or a str "A, B"); ``dependencies``
+    strings "A, B -> C", pairs (lhs, rhs) or Dependency objects.
+    ``fp.read(path)`` and ``fp.parse(text)`` read the programs' input files.
+    """
+
+    __slots__ = ("_core", "_schemas", "_dependencies")
+
+    def __init__(self, schemas=(), dependencies=()):
+        self._core = _core.make(schemas, dependencies)
+        self._schemas = None
+        self._dependencies = None
+
+    @classmethod
+    def _wrap(cls, core):
+        self = cls.__new__(cls)
+        self._core = core
+        self._schemas = None
+        self._dependencies = None
+        return self
+
+    @property
+    def schemas(self):
+        """The sub-schemas, a list of frozensets of str, in input order."""
+        if self._schemas is None:
+            self._schemas = [frozenset(s) for s in self._core.schemas()]
+        return self._schemas
+
+    @property
+    def dependencies(self):
+        """The dependencies, a list of Dependency, in input order."""
+        if self._dependencies is None:
+            self._dependencies = _dependencies(self._core.dependencies())
+        return self._dependencies
+
+    @property
+    def attributes(self):
+        """R: the names of the sub-schemas, a frozenset."""
+        return frozenset(self._core.attributes())
+
+    @property
+    def encoding(self):
+        """How the names were encoded in the file: "utf-8" or "cp1250"."""
+        return self._core.encoding
+
+    def analyse(self, all_steps=False, budget=None):
+        """Everything fdpreserve-explain reports: see Analysis. With
+        ``all_steps`` the steps of every derived dependency are traced at once
+        (else on request)."""
+        return Analysis(_core.analyse(self._core, bool(all_steps), _budget(budget)))
+
+    def propose(self, goal, budget=None):
+        """A "3nf" synthesis or a "bcnf" decomposition of R, with the tests
+        run on it: see Proposal."""
+        if not isinstance(goal, str):
+            raise TypeError(f"goal is '3nf' or 'bcnf', not {type(goal).__name__}")
+        return Proposal(_core.propose(self._core, goal, _budget(budget)))
+
+    def __repr__(self):
+        return (f"<Decomposition: {self._core.schema_count} sub-schemas, "
+                f"{self._core.dependency_count} dependencies>")
+
+
+def _path(path):
+    if isinstance(path, bytes):
+        return _os.fsdecode(path)
+    if not isinstance(path, (str, _os.PathLike)):
+        raise TypeError(f"path is a str or a path, not {type(path).__name__}")
+    return _os.fspath(path)
+
+
+def _encoding(encoding):
+    if encoding is not None and encoding not in ("utf-8", "utf8", "cp1250"):
+        raise ValueError(f"encoding is 'utf-8' or 'cp1250', not {encoding!r}")
+    return encoding
+
+
+def read(path, encoding=None):
+    """The input file at ``path``, read as the programs read it: the same
+    bytes give the same answers. ``encoding`` ("utf-8" or "cp1250")
+    overrides the one detected. OSError when it cannot be read."""
+    return Decomposition._wrap(_core.read(_path(path), _encoding(encoding)))
+
+
+def parse(text, encoding=None):
+    """An input file's content: bytes are taken as a file's bytes, a str as
+    UTF-8 text."""
+    if isinstance(text, str):
+        try:
+            data = text.encode("utf-8")
+        except UnicodeEncodeError as error:
+            raise ValueError(f"text cannot be encoded as UTF-8: {error}") from None
+    elif isinstance(text, (bytes, bytearray, memoryview)):
+        data = bytes(text)
+    else:
+        raise TypeError(f"text is a str or bytes, not {type(text).__name__}")
+    return Decomposition._wrap(_core.parse(data, _encoding(encoding)))
+
+
+class Analysis:
+    """The analysis of a decomposition, as fdpreserve-explain reports it.
+
+    ``preserving`` (the verdict), ``lost`` (the lost dependencies),
+    ``repair`` (sub-schemas to add so that nothing is lost), ``lossless``
+    (True, False, or None with no sub-schema), ``key`` (a key of R), ``keys``
+    (Keys of R), ``forms`` (a Form per sub-schema), ``lowest_form``;
+    ``to_dict()`` the whole JSON document of ``fdpreserve-explain --json``.
+    In a notebook it shows itself.
+    """
+
+    __slots__ = ("_core", "decomposition")
+
+    def __init__(self, core):
+        self._core = core
+        self.decomposition = Decomposition._wrap(core.decomposition)
+
+    preserving = property(lambda self: self._core.preserving, doc="The verdict of fdpreserve.")
+
+    @property
+    def lost(self):
+        """The lost dependencies, a list of Dependency, in input order."""
+        core = self.decomposition._core
+        return [_dependency(core.dependency(i)) for i in self._core.with_status("lost")]
+
+    @property
+    def counts(self):
+        """How many dependencies are trivial, local, derived and lost."""
+        return {s: self._core.count(s) for s in ("trivial", "local", "derived", "lost")}
+
+    def status(self, index):
+        """"trivial", "local", "derived" or "lost": dependency ``index``."""
+        return self._core.status(index)
+
+    def derivation(self, index):
+        """How dependency ``index`` is derived, or how far a lost one gets: a
+        dict with "steps" (schema: 0-based, from, gained), "reached" and
+        "missing"."""
+        steps, reached, missing = self._core.derivation(index)
+        return {"steps": [{"schema": s, "from": frozenset(f), "gained": frozenset(g)}
+                          for s, f, g in steps],
+                "reached": frozenset(reached), "missing": frozenset(missing)}
+
+    @property
+    def first_lost(self):
+        """The 0-based index of the first lost dependency, or None."""
+        return self._core.first_lost()
+
+    @property
+    def repair(self):
+        """Sub-schemas to add so that nothing is lost (checked)."""
+        return [frozenset(s) for s in self._core.repair()]
+
+    lossless = property(lambda self: self._core.lossless,
+                        doc="Whether the join is lossless; None with no sub-schema.")
+
+    @property
+    def lossless_repair(self):
+        """Added after ``repair`` when the join is still lossy: a key of R."""
+        return [frozenset(s) for s in self._core.lossless_repair()]
+
+    @property
+    def key(self):
+        """A key of R, all the names of the sub-schemas."""
+        return frozenset(self._core.key())
+
+    @property
+    def keys(self):
+        """The keys of R (under a twentieth of the budget)."""
+        return Keys(*self._core.keys())
+
+    @property
+    def forms(self):
+        """The form of every sub-schema, a list of Form, in input order."""
+        schemas = self.decomposition._core.schemas()
+        return [Form(item, schema) for item, schema in zip(self._core.forms(), schemas)]
+
+    lowest_form = property(lambda self: self._core.lowest_form,
+                           doc="The lowest form among the sub-schemas.")
+    lowest_form_decided = property(lambda self: self._core.lowest_form_decided)
+
+    @property
+    def chase(self):
+        """The chase's final tableau: a dict with "lossless", "row" (0-based),
+        "columns", "tableau" (rows of ints, 0 the distinguished value; empty
+        above 10^6 cells), "steps" and "steps_complete"."""
+        lossless, row, columns, tableau, steps, complete = self._core.chase()
+        return {"lossless": lossless, "row": row, "columns": columns, "tableau": tableau,
+                "steps": [{"rows": (a, b), "agree": frozenset(x), "equated": frozenset(y)}
+                          for a, b, x, y in steps],
+                "steps_complete": complete}
+
+    def to_dict(self):
+        """The document of ``fdpreserve-explain --json``, decoded."""
+        return _json.loads(self._core.to_json())
+
+    def report(self, language="en", all_steps=False):
+        """The report of ``fdpreserve-explain`` (``--all`` with all_steps)."""
+        return self._core.report(language, bool(all_steps))
+
+    def _repr_html_(self):
+        return _analysis_html(self)
+
+    def __repr__(self):
+        verdict = "preserving" if self.preserving else "not preserving"
+        join = {True: "lossless", False: "lossy", None: "no join"}[self.lossless]
+        return f"<Analysis: {verdict}, {join}, lowest form {self.lowest_form}>"
+
+
+class Proposal:
+    """A 3NF synthesis or BCNF decomposition, as ``fdpreserve-explain
+    --propose`` writes it: ``decomposition`` (the input with the proposal's
+    sub-schemas), ``cover`` (the minimal cover it rests on), ``lost`` (the
+    input's dependencies it gives up), ``checks`` (its Analysis), ``text``
+    (the program's standard output) and ``to_dict()`` (its --json)."""
+
+    __slots__ = ("_core", "decomposition", "checks")
+
+    def __init__(self, core):
+        self._core = core
+        self.decomposition = Decomposition._wrap(core.decomposition)
+        self.checks = Analysis(core.checks)
+
+    goal = property(lambda self: self._core.goal, doc='"3NF" or "BCNF".')
+    cover_complete = property(lambda self: self._core.cover_complete)
+    key_added = property(lambda self: self._core.key_added)
+
+    @property
+    def cover(self):
+        return _dependencies(self._core.cover())
+
+    @property
+    def lost(self):
+        return self.checks.lost
+
+    @property
+    def text(self):
+        """What fdpreserve-explain --propose prints: an input file with the
+        proposal's sub-schemas. ValueError when R is empty."""
+        return self._core.text()
+
+    def to_dict(self):
+        return _json.loads(self._core.to_json())
+
+    def __repr__(self):
+        return (f"<Proposal {self.goal}: {self.decomposition._core.schema_count} sub-schemas, "
+                f"{len(self.checks._core.with_status('lost'))} lost>")
+
+
+def closure(attributes, dependencies):
+    """``attributes`` and every name that follows from them, a frozenset."""
+    return frozenset(_core.closure(attributes, dependencies))
+
+
+def implies(dependencies, dependency):
+    """Whether ``dependencies`` imply ``dependency``."""
+    return _core.implies(dependencies, dependency)
+
+
+def equivalent(dependencies, other):
+    """Whether each set implies every dependency of the other."""
+    return _core.equivalent(dependencies, other)
+
+
+def project(dependencies, attributes, budget=None):
+    """A minimal cover of what follows on ``attributes``, names outside them
+    taking part: a Projection."""
+    items, complete = _core.project(dependencies, attributes, _budget(budget))
+    return Projection(_dependencies(items), complete)
+
+
+def minimal_cover(dependencies, attributes=None):
+    """A minimal cover (one name on each right side, nothing redundant) of
+    what follows on ``attributes``; by default every name of the
+    dependencies. RuntimeError when names outside ``attributes`` make the
+    projection too large for the default budget (``project`` then gives
+    what was found)."""
+    if attributes is None:
+        return _dependencies(_core.minimal_cover(dependencies))
+    projection = project(dependencies, attributes)
+    if not projection.complete:
+        raise RuntimeError("the dependencies through names outside the attributes were too many "
+                           "to follow within the budget; fp.project(..., budget=N) gives what "
+                           "was found")
+    return projection.dependencies
+
+
+def keys(attributes, dependencies, budget=None):
+    """The keys of ``attributes`` under what follows on them: Keys."""
+    return Keys(*_core.keys(attributes, dependencies, _budget(budget)))
+
+
+def normal_form(attributes, dependencies, budget=None):
+    """The normal form of ``attributes`` under what follows on them: Form."""
+    item = _core.normal_form(attributes, dependencies, _budget(budget))
+    return Form(item, _core.names(attributes, "attributes"))

@@ -1,0 +1,38 @@
+// Python values as the library's names and dependencies, with a TypeError or
+// ValueError that says which argument is wrong and why.
+//
+// Names are str, taken as UTF-8. Where a list of names is expected, a str is
+// one line of the input syntax ("A, B, C"), anything else an iterable of str.
+// A dependency is a str of the input syntax ("A, B -> C"), a pair (lhs, rhs)
+// of such lists, or an object with `lhs` and `rhs` (a Dependency).
+#ifndef FDPRESERVE_PYTHON_CONVERT_H_
+#define FDPRESERVE_PYTHON_CONVERT_H_
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fdpreserve/fdpreserve.h"
+
+namespace fdpreserve_python {
+
+namespace py = pybind11;
+
+// `what` names the argument in messages: "schemas[2]", say.
+fdpreserve::Names names_from(py::handle names, const std::string& what);
+fdpreserve::Dependency dependency_from(py::handle dependency, const std::string& what);
+std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies,
+                                                      const std::string& what);
+std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const std::string& what);
+
+// UTF-8 bytes as a str.
+py::str str_of(std::string_view utf8);
+// Names as a list of str, decoded from `encoding`.
+py::list list_of(const fdpreserve::Names& names,
+                 fdpreserve::Encoding encoding = fdpreserve::Encoding::utf8);
+
+}  // namespace fdpreserve_python
+
+#endif  // FDPRESERVE_PYTHON_CONVERT_H_

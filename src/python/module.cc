@@ -1,0 +1,355 @@
+// fdpreserve._core: the library of include/fdpreserve/ for the Python
+// package in python/fdpreserve/, which wraps these handles and plain values
+// (lists, tuples) into its documented classes.
+//
+// Long calls run through run_interruptibly: without the GIL, stopped by
+// Ctrl-C. Results are handed over as lists of str and tuples; the package
+// builds its objects from them only on request, so that the small answers
+// about a large input (the verdict, the lost dependencies, keys, forms)
+// stay small.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+#include "api/memory_output.h"
+#include "fdpreserve/fdpreserve.h"
+#include "python/convert.h"
+#include "python/interruptible.h"
+
+namespace py = pybind11;
+namespace fp = fdpreserve;
+using fdpreserve_python::list_of;
+using fdpreserve_python::run_interruptibly;
+using fdpreserve_python::str_of;
+
+namespace {
+
+const char* encoding_name(fp::Encoding encoding) {
+  return encoding == fp::Encoding::utf8 ? "utf-8" : "cp1250";
+}
+
+// (lhs, rhs, line): names decoded from `encoding`, line an int or None.
+py::tuple dependency_tuple(const fp::Dependency& dependency, fp::Encoding encoding) {
+  return py::make_tuple(list_of(dependency.lhs, encoding), list_of(dependency.rhs, encoding),
+                        dependency.line ? py::object(py::int_(*dependency.line)) : py::none());
+}
+
+py::list dependency_tuples(const std::vector<fp::Dependency>& dependencies,
+                           fp::Encoding encoding) {
+  py::list list(dependencies.size());
+  for (std::size_t i = 0; i < dependencies.size(); ++i)
+    list[i] = dependency_tuple(dependencies[i], encoding);
+  return list;
+}
+
+py::list name_lists(const std::vector<fp::Names>& lists, fp::Encoding encoding) {
+  py::list list(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    list[i] = list_of(lists[i], encoding);
+  return list;
+}
+
+// (keys, complete, prime, prime_complete)
+py::tuple keys_tuple(const fp::Keys& keys, fp::Encoding encoding) {
+  return py::make_tuple(name_lists(keys.keys, encoding), keys.complete,
+                        list_of(keys.prime, encoding), keys.prime_complete);
+}
+
+// (form, decided, keys, violation): violation (lhs, rhs, key or None) or None.
+py::tuple form_tuple(const fp::FormVerdict& verdict, fp::Encoding encoding) {
+  py::object violation = py::none();
+  if (verdict.violation) {
+    const fp::Violation& v = *verdict.violation;
+    violation = py::make_tuple(
+        list_of(v.lhs, encoding), py::object(list_of({v.rhs}, encoding)[0]),
+        verdict.form == fp::NormalForm::first ? py::object(list_of(v.key, encoding)) : py::none());
+  }
+  return py::make_tuple(fp::form_name(verdict.form), verdict.decided,
+                        keys_tuple(verdict.keys, encoding), violation);
+}
+
+void check_index(std::size_t index, std::size_t size, const char* what) {
+  if (index >= size) {
+    throw py::index_error(std::string(what) + " index " + std::to_string(index) +
+                          " out of range (there are " + std::to_string(size) + ")");
+  }
+}
+
+fp::Status status_named(const std::string& name) {
+  for (fp::Status s : {fp::Status::trivial, fp::Status::local, fp::Status::derived,
+                       fp::Status::lost}) {
+    if (name == fp::status_name(s)) return s;
+  }
+  throw py::value_error("a status is trivial, local, derived or lost, not '" + name + "'");
+}
+
+// OSError (FileNotFoundError, IsADirectoryError, ...) for `path`.
+[[noreturn]] void raise_os_error(const std::system_error& error, const std::string& path) {
+  errno = error.code().value();
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+  throw py::error_already_set();
+}
+
+fp::Decomposition read_file(const std::string& path, std::optional<std::string> encoding) {
+  std::optional<fp::Encoding> forced;
+  if (encoding) {
+    if (*encoding == "utf-8" || *encoding == "utf8") {
+      forced = fp::Encoding::utf8;
+    } else if (*encoding == "cp1250") {
+      forced = fp::Encoding::cp1250;
+    } else {
+      throw py::value_error("encoding is 'utf-8' or 'cp1250', not '" + *encoding + "'");
+    }
+  }
+  try {
+    return run_interruptibly([&](const std::atomic<bool>*) { return fp::read(path, forced); });
+  } catch (const std::system_error& error) {
+    raise_os_error(error, path);
+  }
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_core, m) {
+  m.doc() = "The C++ core of the fdpreserve package; use the package itself.";
+  m.attr("DEFAULT_BUDGET") = fp::kDefaultBudget;
+
+  py::class_<fp::Decomposition>(m, "Decomposition")
+      .def_property_readonly("schema_count", &fp::Decomposition::schema_count)
+      .def_property_readonly("dependency_count", &fp::Decomposition::dependency_count)
+      .def_property_readonly("encoding",
+                             [](const fp::Decomposition& d) { return encoding_name(d.encoding()); })
+      .def("schemas",
+           [](const fp::Decomposition& d) { return name_lists(d.schemas(), d.encoding()); })
+      .def("dependencies",
+           [](const fp::Decomposition& d) {
+             return dependency_tuples(d.dependencies(), d.encoding());
+           })
+      .def("dependency",
+           [](const fp::Decomposition& d, std::size_t i) {
+             check_index(i, d.dependency_count(), "dependency");
+             return dependency_tuple(d.dependency(i), d.encoding());
+           })
+      .def("attributes",
+           [](const fp::Decomposition& d) { return list_of(d.attributes(), d.encoding()); });
+
+  m.def("read", &read_file, py::arg("path"), py::arg("encoding") = py::none());
+  m.def(
+      "parse",
+      [](const py::bytes& bytes, std::optional<std::string> encoding) {
+        std::optional<fp::Encoding> forced;
+        if (encoding) forced = *encoding == "cp1250" ? fp::Encoding::cp1250 : fp::Encoding::utf8;
+        std::string text = bytes;
+        return run_interruptibly(
+            [&](const std::atomic<bool>*) { return fp::parse(text, forced); });
+      },
+      py::arg("bytes"), py::arg("encoding") = py::none());
+  m.def("make", [](py::handle schemas, py::handle dependencies) {
+    std::vector<fp::Names> s = fdpreserve_python::schemas_from(schemas, "schemas");
+    std::vector<fp::Dependency> d =
+        fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    py::gil_scoped_release release;
+    return fp::make_decomposition(s, d);
+  });
+
+  py::class_<fp::Analysis>(m, "Analysis")
+      .def_property_readonly("decomposition", &fp::Analysis::decomposition)
+      .def_property_readonly("preserving", &fp::Analysis::preserving)
+      .def("count", [](const fp::Analysis& a,
+                       const std::string& status) { return a.count(status_named(status)); })
+      .def("status",
+           [](const fp::Analysis& a, std::size_t d) {
+             check_index(d, a.dependency_count(), "dependency");
+             return fp::status_name(a.status(d));
+           })
+      .def("with_status",
+           [](const fp::Analysis& a, const std::string& status) {
+             return a.with_status(status_named(status));
+           })
+      .def("first_lost", &fp::Analysis::first_lost)
+      .def("derivation",
+           [](const fp::Analysis& a, std::size_t d) {
+             check_index(d, a.dependency_count(), "dependency");
+             const fp::Encoding e = a.decomposition().encoding();
+             fp::Derivation how = run_interruptibly(
+                 [&](const std::atomic<bool>*) { return a.derivation(d); });
+             py::list steps;
+             for (const fp::Step& step : how.steps)
+               steps.append(py::make_tuple(step.schema, list_of(step.from, e),
+                                           list_of(step.gained, e)));
+             return py::make_tuple(steps, list_of(how.reached, e), list_of(how.missing, e));
+           })
+      .def("repair",
+           [](const fp::Analysis& a) {
+             return name_lists(a.repair(), a.decomposition().encoding());
+           })
+      .def_property_readonly("repair_preserves", &fp::Analysis::repair_preserves)
+      .def_property_readonly("lossless", &fp::Analysis::lossless)
+      .def("key", [](const fp::Analysis& a) { return list_of(a.key(), a.decomposition().encoding()); })
+      .def("lossless_repair",
+           [](const fp::Analysis& a) {
+             return name_lists(a.lossless_repair(), a.decomposition().encoding());
+           })
+      .def_property_readonly("lossless_repair_holds", &fp::Analysis::lossless_repair_holds)
+      .def("chase",
+           [](const fp::Analysis& a) {
+             const fp::Encoding e = a.decomposition().encoding();
+             const fp::Chase chase = a.chase();
+             py::list steps;
+             for (const fp::ChaseStep& step : chase.steps)
+               steps.append(py::make_tuple(step.first_row, step.second_row,
+                                           list_of(step.agree, e), list_of(step.equated, e)));
+             return py::make_tuple(chase.lossless, chase.row, list_of(chase.columns, e),
+                                   chase.tableau, steps, chase.steps_complete);
+           })
+      .def("keys",
+           [](const fp::Analysis& a) {
+             return keys_tuple(a.keys(), a.decomposition().encoding());
+           })
+      .def("forms",
+           [](const fp::Analysis& a) {
+             const fp::Encoding e = a.decomposition().encoding();
+             py::list forms;
+             for (const fp::FormVerdict& verdict : a.forms())
+               forms.append(form_tuple(verdict, e));
+             return forms;
+           })
+      .def_property_readonly("lowest_form",
+                             [](const fp::Analysis& a) { return fp::form_name(a.lowest_form()); })
+      .def_property_readonly("lowest_form_decided", &fp::Analysis::lowest_form_decided)
+      .def("to_json",
+           [](const fp::Analysis& a) {
+             std::string json = run_interruptibly(
+                 [&](const std::atomic<bool>* stop) { return fp::to_json(a, stop); });
+             return str_of(json);
+           })
+      .def(
+          "report",
+          [](const fp::Analysis& a, const std::string& language, bool all) {
+            if (language != "en" && language != "hu") {
+              throw py::value_error("language is 'en' or 'hu', not '" + language + "'");
+            }
+            const fp::ReportOptions options{
+                language == "hu" ? fp::Language::hu : fp::Language::en, all};
+            std::string report = run_interruptibly([&](const std::atomic<bool>*) {
+              return fdpreserve::written_to_string(
+                  [&](std::FILE* out) { return fp::write_report(out, a, options); });
+            });
+            return str_of(report);
+          },
+          py::arg("language"), py::arg("all"));
+
+  m.def(
+      "analyse",
+      [](const fp::Decomposition& d, bool all_steps, std::uint64_t budget) {
+        return run_interruptibly([&](const std::atomic<bool>* stop) {
+          return fp::analyse(d, fp::AnalyseOptions{fp::Work{budget, stop}, all_steps});
+        });
+      },
+      py::arg("decomposition"), py::arg("all_steps"), py::arg("budget"));
+
+  py::class_<fp::Proposal>(m, "Proposal")
+      .def_property_readonly("goal",
+                             [](const fp::Proposal& p) { return fp::form_name(p.goal()); })
+      .def_property_readonly("decomposition", &fp::Proposal::decomposition)
+      .def("cover",
+           [](const fp::Proposal& p) {
+             return dependency_tuples(p.cover(), p.decomposition().encoding());
+           })
+      .def_property_readonly("cover_complete", &fp::Proposal::cover_complete)
+      .def_property_readonly("key_added", &fp::Proposal::key_added)
+      .def_property_readonly("checks", &fp::Proposal::checks)
+      .def("text",
+           [](const fp::Proposal& p) {
+             std::string text = fp::proposal_text(p);
+             const fp::Encoding e = p.decomposition().encoding();
+             return e == fp::Encoding::utf8 ? str_of(text) : str_of(fp::to_utf8(text, e));
+           })
+      .def("to_json", [](const fp::Proposal& p) {
+        std::string json = run_interruptibly(
+            [&](const std::atomic<bool>*) { return fp::to_json(p); });
+        return str_of(json);
+      });
+
+  m.def(
+      "propose",
+      [](const fp::Decomposition& d, const std::string& goal, std::uint64_t budget) {
+        fp::NormalForm form = fp::NormalForm::third;
+        if (goal == "bcnf" || goal == "BCNF") {
+          form = fp::NormalForm::boyce_codd;
+        } else if (goal != "3nf" && goal != "3NF") {
+          throw py::value_error("a proposal is '3nf' or 'bcnf', not '" + goal + "'");
+        }
+        return run_interruptibly([&](const std::atomic<bool>* stop) {
+          return fp::propose(d, form, fp::Work{budget, stop});
+        });
+      },
+      py::arg("decomposition"), py::arg("goal"), py::arg("budget"));
+
+  m.def("names", [](py::handle names, const std::string& what) {
+    return list_of(fdpreserve_python::names_from(names, what));
+  });
+  m.def("parse_dependency", [](py::handle text) {
+    if (!PyUnicode_Check(text.ptr())) {
+      throw py::type_error(std::string("a dependency line is a str, not ") +
+                           Py_TYPE(text.ptr())->tp_name);
+    }
+    const fp::Dependency dependency = fdpreserve_python::dependency_from(text, "text");
+    return py::make_tuple(list_of(dependency.lhs), list_of(dependency.rhs));
+  });
+
+  // The basic questions; the names come from Python, so they are UTF-8.
+  m.def("closure", [](py::handle attributes, py::handle dependencies) {
+    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    return list_of(run_interruptibly(
+        [&](const std::atomic<bool>*) { return fp::closure(names, deps); }));
+  });
+  m.def("implies", [](py::handle dependencies, py::handle dependency) {
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Dependency one = fdpreserve_python::dependency_from(dependency, "dependency");
+    return run_interruptibly([&](const std::atomic<bool>*) { return fp::implies(deps, one); });
+  });
+  m.def("equivalent", [](py::handle dependencies, py::handle other) {
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    auto others = fdpreserve_python::dependencies_from(other, "other");
+    return run_interruptibly(
+        [&](const std::atomic<bool>*) { return fp::equivalent(deps, others); });
+  });
+  m.def("minimal_cover", [](py::handle dependencies) {
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    return dependency_tuples(run_interruptibly([&](const std::atomic<bool>*) {
+                               return fp::minimal_cover(deps);
+                             }),
+                             fp::Encoding::utf8);
+  });
+  m.def("project", [](py::handle dependencies, py::handle attributes, std::uint64_t budget) {
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
+    fp::Projection projection = run_interruptibly([&](const std::atomic<bool>* stop) {
+      return fp::project(deps, names, fp::Work{budget, stop});
+    });
+    return py::make_tuple(dependency_tuples(projection.dependencies, fp::Encoding::utf8),
+                          projection.complete);
+  });
+  m.def("keys", [](py::handle attributes, py::handle dependencies, std::uint64_t budget) {
+    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Keys keys = run_interruptibly([&](const std::atomic<bool>* stop) {
+      return fp::keys(names, deps, fp::Work{budget, stop});
+    });
+    return keys_tuple(keys, fp::Encoding::utf8);
+  });
+  m.def("normal_form", [](py::handle attributes, py::handle dependencies, std::uint64_t budget) {
+    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::FormVerdict verdict = run_interruptibly([&](const std::atomic<bool>* stop) {
+      return fp::normal_form(names, deps, fp::Work{budget, stop});
+    });
+    return form_tuple(verdict, fp::Encoding::utf8);
+  });
+}
