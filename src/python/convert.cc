@@ -61,12 +61,13 @@ fdpreserve::Dependency dependency_from(py::handle dependency, const std::string&
   }
   if (is_pair(dependency)) {
     py::sequence pair = py::reinterpret_borrow<py::sequence>(dependency);
-    return fdpreserve::Dependency{names_from(pair[0], what + "[0]"),
-                                  names_from(pair[1], what + "[1]"), {}};
+    return fdpreserve::Dependency{
+        names_from(pair[0], what + "[0]"), names_from(pair[1], what + "[1]"), {}};
   }
   if (py::hasattr(dependency, "lhs") && py::hasattr(dependency, "rhs")) {
     return fdpreserve::Dependency{names_from(dependency.attr("lhs"), what + ".lhs"),
-                                  names_from(dependency.attr("rhs"), what + ".rhs"), {}};
+                                  names_from(dependency.attr("rhs"), what + ".rhs"),
+                                  {}};
   }
   throw py::type_error(what + ": a dependency is a str \"A, B -> C\", a pair (lhs, rhs) or a " +
                        "Dependency, not " + type_name(dependency));
@@ -101,8 +102,8 @@ std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const std::strin
 }
 
 py::str str_of(std::string_view utf8) {
-  PyObject* text = PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()),
-                                        "replace");
+  PyObject* text =
+      PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "replace");
   if (text == nullptr) throw py::error_already_set();
   return py::reinterpret_steal<py::str>(text);
 }
@@ -110,8 +111,9 @@ py::str str_of(std::string_view utf8) {
 py::list list_of(const fdpreserve::Names& names, fdpreserve::Encoding encoding) {
   py::list list(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    list[i] = encoding == fdpreserve::Encoding::utf8 ? str_of(names[i])
-                                                      : str_of(fdpreserve::to_utf8(names[i], encoding));
+    list[i] = encoding == fdpreserve::Encoding::utf8
+                  ? str_of(names[i])
+                  : str_of(fdpreserve::to_utf8(names[i], encoding));
   }
   return list;
 }

@@ -38,8 +38,7 @@ py::tuple dependency_tuple(const fp::Dependency& dependency, fp::Encoding encodi
                         dependency.line ? py::object(py::int_(*dependency.line)) : py::none());
 }
 
-py::list dependency_tuples(const std::vector<fp::Dependency>& dependencies,
-                           fp::Encoding encoding) {
+py::list dependency_tuples(const std::vector<fp::Dependency>& dependencies, fp::Encoding encoding) {
   py::list list(dependencies.size());
   for (std::size_t i = 0; i < dependencies.size(); ++i)
     list[i] = dependency_tuple(dependencies[i], encoding);
@@ -80,8 +79,8 @@ void check_index(std::size_t index, std::size_t size, const char* what) {
 }
 
 fp::Status status_named(const std::string& name) {
-  for (fp::Status s : {fp::Status::trivial, fp::Status::local, fp::Status::derived,
-                       fp::Status::lost}) {
+  for (fp::Status s :
+       {fp::Status::trivial, fp::Status::local, fp::Status::derived, fp::Status::lost}) {
     if (name == fp::status_name(s)) return s;
   }
   throw py::value_error("a status is trivial, local, derived or lost, not '" + name + "'");
@@ -144,8 +143,7 @@ PYBIND11_MODULE(_core, m) {
         std::optional<fp::Encoding> forced;
         if (encoding) forced = *encoding == "cp1250" ? fp::Encoding::cp1250 : fp::Encoding::utf8;
         std::string text = bytes;
-        return run_interruptibly(
-            [&](const std::atomic<bool>*) { return fp::parse(text, forced); });
+        return run_interruptibly([&](const std::atomic<bool>*) { return fp::parse(text, forced); });
       },
       py::arg("bytes"), py::arg("encoding") = py::none());
   m.def("make", [](py::handle schemas, py::handle dependencies) {
@@ -175,12 +173,13 @@ PYBIND11_MODULE(_core, m) {
            [](const fp::Analysis& a, std::size_t d) {
              check_index(d, a.dependency_count(), "dependency");
              const fp::Encoding e = a.decomposition().encoding();
-             fp::Derivation how = run_interruptibly(
-                 [&](const std::atomic<bool>*) { return a.derivation(d); });
+             fp::Derivation how =
+                 run_interruptibly([&](const std::atomic<bool>*) { return a.derivation(d); });
              py::list steps;
-             for (const fp::Step& step : how.steps)
-               steps.append(py::make_tuple(step.schema, list_of(step.from, e),
-                                           list_of(step.gained, e)));
+             for (const fp::Step& step : how.steps) {
+               steps.append(
+                   py::make_tuple(step.schema, list_of(step.from, e), list_of(step.gained, e)));
+             }
              return py::make_tuple(steps, list_of(how.reached, e), list_of(how.missing, e));
            })
       .def("repair",
@@ -189,7 +188,8 @@ PYBIND11_MODULE(_core, m) {
            })
       .def_property_readonly("repair_preserves", &fp::Analysis::repair_preserves)
       .def_property_readonly("lossless", &fp::Analysis::lossless)
-      .def("key", [](const fp::Analysis& a) { return list_of(a.key(), a.decomposition().encoding()); })
+      .def("key",
+           [](const fp::Analysis& a) { return list_of(a.key(), a.decomposition().encoding()); })
       .def("lossless_repair",
            [](const fp::Analysis& a) {
              return name_lists(a.lossless_repair(), a.decomposition().encoding());
@@ -200,16 +200,15 @@ PYBIND11_MODULE(_core, m) {
              const fp::Encoding e = a.decomposition().encoding();
              const fp::Chase chase = a.chase();
              py::list steps;
-             for (const fp::ChaseStep& step : chase.steps)
-               steps.append(py::make_tuple(step.first_row, step.second_row,
-                                           list_of(step.agree, e), list_of(step.equated, e)));
+             for (const fp::ChaseStep& step : chase.steps) {
+               steps.append(py::make_tuple(step.first_row, step.second_row, list_of(step.agree, e),
+                                           list_of(step.equated, e)));
+             }
              return py::make_tuple(chase.lossless, chase.row, list_of(chase.columns, e),
                                    chase.tableau, steps, chase.steps_complete);
            })
       .def("keys",
-           [](const fp::Analysis& a) {
-             return keys_tuple(a.keys(), a.decomposition().encoding());
-           })
+           [](const fp::Analysis& a) { return keys_tuple(a.keys(), a.decomposition().encoding()); })
       .def("forms",
            [](const fp::Analysis& a) {
              const fp::Encoding e = a.decomposition().encoding();
@@ -233,8 +232,8 @@ PYBIND11_MODULE(_core, m) {
             if (language != "en" && language != "hu") {
               throw py::value_error("language is 'en' or 'hu', not '" + language + "'");
             }
-            const fp::ReportOptions options{
-                language == "hu" ? fp::Language::hu : fp::Language::en, all};
+            const fp::ReportOptions options{language == "hu" ? fp::Language::hu : fp::Language::en,
+                                            all};
             std::string report = run_interruptibly([&](const std::atomic<bool>*) {
               return fdpreserve::written_to_string(
                   [&](std::FILE* out) { return fp::write_report(out, a, options); });
@@ -253,8 +252,7 @@ PYBIND11_MODULE(_core, m) {
       py::arg("decomposition"), py::arg("all_steps"), py::arg("budget"));
 
   py::class_<fp::Proposal>(m, "Proposal")
-      .def_property_readonly("goal",
-                             [](const fp::Proposal& p) { return fp::form_name(p.goal()); })
+      .def_property_readonly("goal", [](const fp::Proposal& p) { return fp::form_name(p.goal()); })
       .def_property_readonly("decomposition", &fp::Proposal::decomposition)
       .def("cover",
            [](const fp::Proposal& p) {
@@ -270,8 +268,8 @@ PYBIND11_MODULE(_core, m) {
              return e == fp::Encoding::utf8 ? str_of(text) : str_of(fp::to_utf8(text, e));
            })
       .def("to_json", [](const fp::Proposal& p) {
-        std::string json = run_interruptibly(
-            [&](const std::atomic<bool>*) { return fp::to_json(p); });
+        std::string json =
+            run_interruptibly([&](const std::atomic<bool>*) { return fp::to_json(p); });
         return str_of(json);
       });
 
@@ -306,8 +304,8 @@ PYBIND11_MODULE(_core, m) {
   m.def("closure", [](py::handle attributes, py::handle dependencies) {
     fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
     auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
-    return list_of(run_interruptibly(
-        [&](const std::atomic<bool>*) { return fp::closure(names, deps); }));
+    return list_of(
+        run_interruptibly([&](const std::atomic<bool>*) { return fp::closure(names, deps); }));
   });
   m.def("implies", [](py::handle dependencies, py::handle dependency) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
@@ -322,10 +320,9 @@ PYBIND11_MODULE(_core, m) {
   });
   m.def("minimal_cover", [](py::handle dependencies) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
-    return dependency_tuples(run_interruptibly([&](const std::atomic<bool>*) {
-                               return fp::minimal_cover(deps);
-                             }),
-                             fp::Encoding::utf8);
+    return dependency_tuples(
+        run_interruptibly([&](const std::atomic<bool>*) { return fp::minimal_cover(deps); }),
+        fp::Encoding::utf8);
   });
   m.def("project", [](py::handle dependencies, py::handle attributes, std::uint64_t budget) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
