@@ -243,7 +243,8 @@ class Decomposition:
         """Everything fdpreserve-explain reports: see Analysis. With
         ``all_steps`` the steps of every derived dependency are traced at once
         (else on request)."""
-        return Analysis(_core.analyse(self._core, bool(all_steps), _budget(budget)))
+        all_steps = bool(all_steps)
+        return Analysis(_core.analyse(self._core, all_steps, _budget(budget)), all_steps)
 
     def propose(self, goal, budget=None):
         """A "3nf" synthesis or a "bcnf" decomposition of R, with the tests
@@ -304,11 +305,12 @@ class Analysis:
     In a notebook it shows itself.
     """
 
-    __slots__ = ("_core", "decomposition")
+    __slots__ = ("_core", "decomposition", "_all_steps")
 
-    def __init__(self, core):
+    def __init__(self, core, all_steps=False):
         self._core = core
         self.decomposition = Decomposition._wrap(core.decomposition)
+        self._all_steps = all_steps
 
     preserving = property(lambda self: self._core.preserving, doc="The verdict of fdpreserve.")
 

@@ -1,5 +1,6 @@
 """An analysis as HTML for a notebook, much as the page shows it: the
-verdicts, the lost dependencies with what they miss, the repair, the chase's
+verdicts, the lost dependencies with what they miss, the repair (and with
+all_steps the derived dependencies with their steps), the chase's
 tableau for a small input, the keys of R and each sub-schema's form with the
 dependency that keeps it from the next one. Long lists are cut short, so that
 a large input shows as fast as a small one."""
@@ -50,7 +51,7 @@ def _lost_section(analysis, parts):
     for index in lost_indices[:_SHOWN_LOST]:
         lhs, rhs, line = core.dependency(index)
         how = analysis.derivation(index)
-        shown = ", ".join(escape(n) for n in lhs) + " -> " + ", ".join(escape(n) for n in rhs)
+        shown = ", ".join(escape(n) for n in lhs) + " -&gt; " + ", ".join(escape(n) for n in rhs)
         parts.append(f"<tr><td>{shown}</td><td>{'' if line is None else line}</td>"
                      f"<td>{_list(how['missing'])}</td><td>{_list(how['reached'])}</td></tr>")
     parts.append("</table>")
@@ -61,6 +62,24 @@ def _lost_section(analysis, parts):
         parts.append("<p>Repair: add " + ", ".join(_set(s) for s in repair) +
                      (" and nothing is lost (checked).</p>" if analysis._core.repair_preserves
                       else ".</p>"))
+
+
+def _derived_section(analysis, parts):
+    """With all_steps: the derived dependencies and their steps."""
+    derived = analysis._core.with_status("derived")
+    if not derived:
+        return
+    core = analysis.decomposition._core
+    parts.append("<h4>Derived through several sub-schemas</h4><ul>")
+    for index in derived[:_SHOWN_LOST]:
+        lhs, rhs, line = core.dependency(index)
+        shown = ", ".join(escape(n) for n in lhs) + " -&gt; " + ", ".join(escape(n) for n in rhs)
+        steps = "; ".join(f"sub-schema {s['schema'] + 1}: from {_list(s['from'])} gains "
+                          f"{_list(s['gained'])}" for s in analysis.derivation(index)["steps"])
+        parts.append(f"<li>{shown}{'' if line is None else f' (line {line})'}: {steps}</li>")
+    parts.append("</ul>")
+    if len(derived) > _SHOWN_LOST:
+        parts.append(f'<p class="note">The first {_SHOWN_LOST} of {len(derived)}.</p>')
 
 
 def _chase_section(analysis, parts):
@@ -144,6 +163,8 @@ def analysis_html(analysis):
                  _verdict(analysis.preserving, "preserving", "not preserving") +
                  f", lowest normal form {analysis.lowest_form}</p>")
     _lost_section(analysis, parts)
+    if analysis._all_steps:
+        _derived_section(analysis, parts)
     _chase_section(analysis, parts)
     _forms_section(analysis, parts)
     parts.append("</div>")
