@@ -10,94 +10,118 @@ std::string type_name(py::handle value) {
   return Py_TYPE(value.ptr())->tp_name;
 }
 
-// The UTF-8 bytes of the str `text`.
-std::string_view utf8_of(py::handle text, const std::string& what) {
+std::string shown(py::handle value) {
+  return py::repr(value).cast<std::string>();
+}
+
+// The UTF-8 bytes of the str `text`, valid while it lives.
+std::string_view utf8_of(py::handle text, const Place& where) {
   Py_ssize_t size = 0;
   const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
   if (bytes == nullptr) {
     PyErr_Clear();
-    throw py::value_error(what + ": " + py::repr(text).cast<std::string>() +
-                          " cannot be encoded as UTF-8");
+    throw py::value_error(where.text() + ": " + shown(text) + " cannot be encoded as UTF-8");
   }
   return {bytes, static_cast<std::size_t>(size)};
 }
 
-// A str, a tuple or list of two, or anything with `lhs` and `rhs`.
-bool is_pair(py::handle value) {
-  return (PyTuple_Check(value.ptr()) || PyList_Check(value.ptr())) && py::len(value) == 2;
+// Calls `each(item, i)` for every item of the iterable `values`; lists and
+// tuples without an iterator.
+template <class Each>
+void for_each_item(py::handle values, Each&& each) {
+  if (PyList_Check(values.ptr()) || PyTuple_Check(values.ptr())) {
+    // Each item is held while `each` runs, and the size read again after
+    // it: an item's __iter__ may change the list.
+    for (std::size_t i = 0; i < static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
+         ++i) {
+      auto item = py::reinterpret_borrow<py::object>(
+          PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(i)));
+      each(item, i);
+    }
+    return;
+  }
+  std::size_t i = 0;
+  for (py::handle item : values)
+    each(item, i++);
+}
+
+bool is_iterable(py::handle value) {
+  return py::isinstance<py::iterable>(value);
 }
 
 }  // namespace
 
-fdpreserve::Names names_from(py::handle names, const std::string& what) {
-  if (PyUnicode_Check(names.ptr())) return fdpreserve::parse_names(utf8_of(names, what));
-  if (PyBytes_Check(names.ptr()) || PyByteArray_Check(names.ptr()) ||
-      !py::isinstance<py::iterable>(names)) {
-    throw py::type_error(what + ": names come as an iterable of str or a str \"A, B\", not " +
-                         type_name(names));
+std::string Place::text() const {
+  if (parent == nullptr) return name;
+  if (indexed) return parent->text() + "[" + std::to_string(index) + "]";
+  return parent->text() + "." + name;
+}
+
+fdpreserve::Names names_from(py::handle names, const Place& where) {
+  if (PyUnicode_Check(names.ptr())) return fdpreserve::parse_names(utf8_of(names, where));
+  if (PyBytes_Check(names.ptr()) || PyByteArray_Check(names.ptr()) || !is_iterable(names)) {
+    throw py::type_error(where.text() + ": names come as an iterable of str or a str \"A, B\", " +
+                         "not " + type_name(names));
   }
   fdpreserve::Names result;
-  std::size_t i = 0;
-  for (py::handle name : names) {
+  for_each_item(names, [&](py::handle name, std::size_t i) {
     if (!PyUnicode_Check(name.ptr())) {
-      throw py::type_error(what + "[" + std::to_string(i) + "]: a name is a str, not " +
-                           type_name(name));
+      throw py::type_error(where.at(i).text() + ": a name is a str, not " + type_name(name));
     }
-    result.emplace_back(utf8_of(name, what + "[" + std::to_string(i) + "]"));
-    ++i;
-  }
+    result.emplace_back(utf8_of(name, where.at(i)));
+  });
   return result;
 }
 
-fdpreserve::Dependency dependency_from(py::handle dependency, const std::string& what) {
+fdpreserve::Dependency dependency_from(py::handle dependency, const Place& where) {
   if (PyUnicode_Check(dependency.ptr())) {
-    std::string_view line = utf8_of(dependency, what);
+    std::string_view line = utf8_of(dependency, where);
     try {
       return fdpreserve::parse_dependency(line);
     } catch (const std::invalid_argument& e) {
-      throw py::value_error(what + ": " + py::repr(dependency).cast<std::string>() + ": " +
-                            e.what());
+      throw py::value_error(where.text() + ": " + shown(dependency) + ": " + e.what());
     }
   }
-  if (is_pair(dependency)) {
-    py::sequence pair = py::reinterpret_borrow<py::sequence>(dependency);
-    return fdpreserve::Dependency{
-        names_from(pair[0], what + "[0]"), names_from(pair[1], what + "[1]"), {}};
+  if ((PyTuple_Check(dependency.ptr()) || PyList_Check(dependency.ptr())) &&
+      PySequence_Fast_GET_SIZE(dependency.ptr()) == 2) {
+    // Both held before either is read: reading one may change the other.
+    auto lhs = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(dependency.ptr(), 0));
+    auto rhs = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(dependency.ptr(), 1));
+    return fdpreserve::Dependency{names_from(lhs, where.at(0)), names_from(rhs, where.at(1)), {}};
   }
   if (py::hasattr(dependency, "lhs") && py::hasattr(dependency, "rhs")) {
-    return fdpreserve::Dependency{names_from(dependency.attr("lhs"), what + ".lhs"),
-                                  names_from(dependency.attr("rhs"), what + ".rhs"),
+    return fdpreserve::Dependency{names_from(dependency.attr("lhs"), where.member("lhs")),
+                                  names_from(dependency.attr("rhs"), where.member("rhs")),
                                   {}};
   }
-  throw py::type_error(what + ": a dependency is a str \"A, B -> C\", a pair (lhs, rhs) or a " +
-                       "Dependency, not " + type_name(dependency));
+  throw py::type_error(where.text() + ": a dependency is a str \"A, B -> C\", a pair " +
+                       "(lhs, rhs) or a Dependency, not " + type_name(dependency));
 }
 
-std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies,
-                                                      const std::string& what) {
-  if (PyUnicode_Check(dependencies.ptr()) || !py::isinstance<py::iterable>(dependencies)) {
-    throw py::type_error(what + ": dependencies come as an iterable, not " +
+std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies, const Place& where) {
+  if (PyUnicode_Check(dependencies.ptr()) || !is_iterable(dependencies)) {
+    throw py::type_error(where.text() + ": dependencies come as an iterable, not " +
                          type_name(dependencies));
   }
   std::vector<fdpreserve::Dependency> result;
-  std::size_t i = 0;
-  for (py::handle dependency : dependencies) {
-    result.push_back(dependency_from(dependency, what + "[" + std::to_string(i) + "]"));
-    ++i;
+  if (PyList_Check(dependencies.ptr()) || PyTuple_Check(dependencies.ptr())) {
+    result.reserve(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(dependencies.ptr())));
   }
+  for_each_item(dependencies, [&](py::handle dependency, std::size_t i) {
+    result.push_back(dependency_from(dependency, where.at(i)));
+  });
   return result;
 }
 
-std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const std::string& what) {
-  if (PyUnicode_Check(schemas.ptr()) || !py::isinstance<py::iterable>(schemas)) {
-    throw py::type_error(what + ": sub-schemas come as an iterable, not " + type_name(schemas));
+std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const Place& where) {
+  if (PyUnicode_Check(schemas.ptr()) || !is_iterable(schemas)) {
+    throw py::type_error(where.text() + ": sub-schemas come as an iterable, not " +
+                         type_name(schemas));
   }
   std::vector<fdpreserve::Names> result;
-  std::size_t i = 0;
-  for (py::handle schema : schemas) {
-    result.push_back(names_from(schema, what + "[" + std::to_string(i) + "]"));
-    ++i;
-  }
+  for_each_item(schemas, [&](py::handle schema, std::size_t i) {
+    result.push_back(names_from(schema, where.at(i)));
+  });
   return result;
 }
 

@@ -10,6 +10,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,23 @@ namespace fdpreserve_python {
 
 namespace py = pybind11;
 
-// `what` names the argument in messages: "schemas[2]", say.
-fdpreserve::Names names_from(py::handle names, const std::string& what);
-fdpreserve::Dependency dependency_from(py::handle dependency, const std::string& what);
-std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies,
-                                                      const std::string& what);
-std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const std::string& what);
+// Where a value stands in the arguments, for messages: "schemas[2]", say.
+// Spelled out only when a message needs it.
+struct Place {
+  const char* name;  // an argument, or a member after the parent ("lhs")
+  const Place* parent = nullptr;
+  std::size_t index = 0;
+  bool indexed = false;  // the parent's element `index` rather than a member
+
+  std::string text() const;
+  Place at(std::size_t i) const { return Place{"", this, i, true}; }
+  Place member(const char* member) const { return Place{member, this, 0, false}; }
+};
+
+fdpreserve::Names names_from(py::handle names, const Place& where);
+fdpreserve::Dependency dependency_from(py::handle dependency, const Place& where);
+std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies, const Place& where);
+std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const Place& where);
 
 // UTF-8 bytes as a str.
 py::str str_of(std::string_view utf8);

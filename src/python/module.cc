@@ -147,9 +147,9 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("bytes"), py::arg("encoding") = py::none());
   m.def("make", [](py::handle schemas, py::handle dependencies) {
-    std::vector<fp::Names> s = fdpreserve_python::schemas_from(schemas, "schemas");
+    std::vector<fp::Names> s = fdpreserve_python::schemas_from(schemas, {"schemas"});
     std::vector<fp::Dependency> d =
-        fdpreserve_python::dependencies_from(dependencies, "dependencies");
+        fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     py::gil_scoped_release release;
     return fp::make_decomposition(s, d);
   });
@@ -289,44 +289,44 @@ PYBIND11_MODULE(_core, m) {
       py::arg("decomposition"), py::arg("goal"), py::arg("budget"));
 
   m.def("names", [](py::handle names, const std::string& what) {
-    return list_of(fdpreserve_python::names_from(names, what));
+    return list_of(fdpreserve_python::names_from(names, {what.c_str()}));
   });
   m.def("parse_dependency", [](py::handle text) {
     if (!PyUnicode_Check(text.ptr())) {
       throw py::type_error(std::string("a dependency line is a str, not ") +
                            Py_TYPE(text.ptr())->tp_name);
     }
-    const fp::Dependency dependency = fdpreserve_python::dependency_from(text, "text");
+    const fp::Dependency dependency = fdpreserve_python::dependency_from(text, {"text"});
     return py::make_tuple(list_of(dependency.lhs), list_of(dependency.rhs));
   });
 
   // The basic questions; the names come from Python, so they are UTF-8.
   m.def("closure", [](py::handle attributes, py::handle dependencies) {
-    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Names names = fdpreserve_python::names_from(attributes, {"attributes"});
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     return list_of(
         run_interruptibly([&](const std::atomic<bool>*) { return fp::closure(names, deps); }));
   });
   m.def("implies", [](py::handle dependencies, py::handle dependency) {
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
-    fp::Dependency one = fdpreserve_python::dependency_from(dependency, "dependency");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
+    fp::Dependency one = fdpreserve_python::dependency_from(dependency, {"dependency"});
     return run_interruptibly([&](const std::atomic<bool>*) { return fp::implies(deps, one); });
   });
   m.def("equivalent", [](py::handle dependencies, py::handle other) {
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
-    auto others = fdpreserve_python::dependencies_from(other, "other");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
+    auto others = fdpreserve_python::dependencies_from(other, {"other"});
     return run_interruptibly(
         [&](const std::atomic<bool>*) { return fp::equivalent(deps, others); });
   });
   m.def("minimal_cover", [](py::handle dependencies) {
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     return dependency_tuples(
         run_interruptibly([&](const std::atomic<bool>*) { return fp::minimal_cover(deps); }),
         fp::Encoding::utf8);
   });
   m.def("project", [](py::handle dependencies, py::handle attributes, std::uint64_t budget) {
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
-    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
+    fp::Names names = fdpreserve_python::names_from(attributes, {"attributes"});
     fp::Projection projection = run_interruptibly([&](const std::atomic<bool>* stop) {
       return fp::project(deps, names, fp::Work{budget, stop});
     });
@@ -334,16 +334,16 @@ PYBIND11_MODULE(_core, m) {
                           projection.complete);
   });
   m.def("keys", [](py::handle attributes, py::handle dependencies, std::uint64_t budget) {
-    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Names names = fdpreserve_python::names_from(attributes, {"attributes"});
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     fp::Keys keys = run_interruptibly([&](const std::atomic<bool>* stop) {
       return fp::keys(names, deps, fp::Work{budget, stop});
     });
     return keys_tuple(keys, fp::Encoding::utf8);
   });
   m.def("normal_form", [](py::handle attributes, py::handle dependencies, std::uint64_t budget) {
-    fp::Names names = fdpreserve_python::names_from(attributes, "attributes");
-    auto deps = fdpreserve_python::dependencies_from(dependencies, "dependencies");
+    fp::Names names = fdpreserve_python::names_from(attributes, {"attributes"});
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     fp::FormVerdict verdict = run_interruptibly([&](const std::atomic<bool>* stop) {
       return fp::normal_form(names, deps, fp::Work{budget, stop});
     });
