@@ -52,9 +52,15 @@ bool is_iterable(py::handle value) {
 }  // namespace
 
 std::string Place::text() const {
-  if (parent == nullptr) return name;
-  if (indexed) return parent->text() + "[" + std::to_string(index) + "]";
-  return parent->text() + "." + name;
+  // From the argument inwards: the chain is walked outwards.
+  std::string text;
+  for (const Place* place = this; place != nullptr; place = place->parent) {
+    std::string part = place->parent == nullptr ? std::string(place->name)
+                       : place->indexed         ? "[" + std::to_string(place->index) + "]"
+                                                : "." + std::string(place->name);
+    text.insert(0, part);
+  }
+  return text;
 }
 
 fdpreserve::Names names_from(py::handle names, const Place& where) {
