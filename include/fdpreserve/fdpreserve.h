@@ -119,6 +119,30 @@ Decomposition read(const std::string& path, std::optional<Encoding> encoding = s
 Decomposition make_decomposition(const std::vector<Names>& schemas,
                                  const std::vector<Dependency>& dependencies);
 
+// The same, a sub-schema or a dependency at a time, each name copied once
+// as it comes: as fast as the reader. The lists of views need to live only
+// during the call. finish() hands over the decomposition and leaves the
+// builder empty.
+class DecompositionBuilder {
+ public:
+  DecompositionBuilder();
+  ~DecompositionBuilder();
+  DecompositionBuilder(const DecompositionBuilder&) = delete;
+  DecompositionBuilder& operator=(const DecompositionBuilder&) = delete;
+
+  void add_schema(const std::vector<std::string_view>& names);
+  void add_dependency(const std::vector<std::string_view>& lhs,
+                      const std::vector<std::string_view>& rhs);
+  // One line of the input syntax, as parse_dependency reads it (the same
+  // std::invalid_argument; nothing is added then).
+  void add_dependency_line(std::string_view line);
+  Decomposition finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // One line of the input syntax split as the reader splits it, blanks around
 // names removed: "A, B, C" into its names, and "A, B -> C" into its sides.
 // parse_dependency throws std::invalid_argument when `line` has no "->" or

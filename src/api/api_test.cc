@@ -41,6 +41,17 @@ TEST(PublicLibrary, BuiltFromNamesAnswersAsRead) {
   const fp::Decomposition read = fp::parse("A,B\nB,C\n\nA->B\nB->C\nA->C\n");
   const fp::Decomposition built =
       fp::make_decomposition({{"A", "B"}, {"B", "C"}}, deps({"A -> B", "B -> C", "A -> C"}));
+  fp::DecompositionBuilder builder;
+  builder.add_schema({"A", "B"});
+  builder.add_schema({"B", "C"});
+  builder.add_dependency_line("A -> B");
+  builder.add_dependency({"B"}, {"C"});
+  EXPECT_THROW(builder.add_dependency_line("A, C"), std::invalid_argument);
+  builder.add_dependency_line("A->C");
+  const fp::Decomposition from_builder = builder.finish();
+  EXPECT_EQ(from_builder.schemas(), built.schemas());
+  EXPECT_EQ(from_builder.dependencies(), built.dependencies());
+  EXPECT_EQ(builder.finish().schema_count(), 0u) << "finish() leaves the builder empty";
   const fp::Analysis a = fp::analyse(read);
   const fp::Analysis b = fp::analyse(built);
   EXPECT_TRUE(a.preserving());

@@ -11,6 +11,20 @@
 
 namespace fdpreserve {
 
+namespace {
+
+// A dependency given as a line: one line, with "->" between its sides.
+void check_dependency_line(std::string_view line) {
+  if (line.find('\n') != std::string_view::npos) {
+    throw std::invalid_argument("a dependency is one line, without a line feed");
+  }
+  if (line.find("->") == std::string_view::npos) {
+    throw std::invalid_argument("a dependency needs \"->\" between its sides");
+  }
+}
+
+}  // namespace
+
 Names names_of(const InternedInput& input, std::span<const AttributeId> ids) {
   Names names;
   names.reserve(ids.size());
@@ -48,6 +62,41 @@ FormVerdict verdict_of(const InternedInput& input, const ::FormVerdict& verdict)
   }
   return result;
 }
+
+// The builder's names live in chunks that never move, so that the interner's
+// views of them stay valid until it finishes.
+struct DecompositionBuilder::State {
+  static constexpr std::size_t kChunk = std::size_t{1} << 16;
+
+  InternedInput input;
+  NameInterner interner;
+  std::vector<std::unique_ptr<char[]>> chunks;
+  char* next = nullptr;  // free bytes of the last chunk
+  std::size_t left = 0;
+  std::vector<std::string_view> lhs;  // scratch for a dependency line
+  std::vector<std::string_view> rhs;
+
+  // A copy of `name` that stays where it is.
+  std::string_view keep(std::string_view name) {
+    if (name.size() > left) {
+      left = std::max(kChunk, name.size());
+      chunks.push_back(std::make_unique<char[]>(left));
+      next = chunks.back().get();
+    }
+    std::string_view kept(next, name.size());
+    std::copy(name.begin(), name.end(), next);
+    next += name.size();
+    left -= name.size();
+    return kept;
+  }
+
+  template <class Views>
+  void add(IdLists& lists, const Views& names) {
+    for (std::string_view name : names)
+      lists.ids.push_back(interner.id_of(keep(name)));
+    lists.end_list();
+  }
+};
 
 InternedInput intern_names(const std::vector<Names>& schemas,
                            const std::vector<Dependency>& dependencies) {
@@ -147,6 +196,38 @@ Decomposition make_decomposition(const std::vector<Names>& schemas,
   return Decomposition(std::move(data));
 }
 
+DecompositionBuilder::DecompositionBuilder() : state_(std::make_unique<State>()) {}
+
+DecompositionBuilder::~DecompositionBuilder() = default;
+
+void DecompositionBuilder::add_schema(const std::vector<std::string_view>& names) {
+  state_->add(state_->input.schemas, names);
+}
+
+void DecompositionBuilder::add_dependency(const std::vector<std::string_view>& lhs,
+                                          const std::vector<std::string_view>& rhs) {
+  state_->add(state_->input.lhs, lhs);
+  state_->add(state_->input.rhs, rhs);
+}
+
+void DecompositionBuilder::add_dependency_line(std::string_view line) {
+  check_dependency_line(line);
+  state_->lhs.clear();
+  state_->rhs.clear();
+  split_dependency_line(line, state_->lhs, state_->rhs);
+  state_->add(state_->input.lhs, state_->lhs);
+  state_->add(state_->input.rhs, state_->rhs);
+}
+
+Decomposition DecompositionBuilder::finish() {
+  auto data = std::make_shared<Decomposition::Data>();
+  state_->interner.finish(state_->input);
+  data->input = std::move(state_->input);
+  data->encoding = detect_encoding(data->input.name_bytes);
+  state_ = std::make_unique<State>();
+  return Decomposition(std::move(data));
+}
+
 Names parse_names(std::string_view line) {
   Names names;
   for (std::string_view name : split_schema_line(line))
@@ -155,12 +236,7 @@ Names parse_names(std::string_view line) {
 }
 
 Dependency parse_dependency(std::string_view line) {
-  if (line.find('\n') != std::string_view::npos) {
-    throw std::invalid_argument("a dependency is one line, without a line feed");
-  }
-  if (line.find("->") == std::string_view::npos) {
-    throw std::invalid_argument("a dependency needs \"->\" between its sides");
-  }
+  check_dependency_line(line);
   std::vector<std::string_view> lhs;
   std::vector<std::string_view> rhs;
   split_dependency_line(line, lhs, rhs);

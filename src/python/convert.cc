@@ -52,13 +52,20 @@ bool is_iterable(py::handle value) {
 }  // namespace
 
 std::string Place::text() const {
-  // From the argument inwards: the chain is walked outwards.
+  // Walked outwards, written inwards.
+  std::vector<const Place*> chain;
+  for (const Place* place = this; place != nullptr; place = place->parent)
+    chain.push_back(place);
   std::string text;
-  for (const Place* place = this; place != nullptr; place = place->parent) {
-    std::string part = place->parent == nullptr ? std::string(place->name)
-                       : place->indexed         ? "[" + std::to_string(place->index) + "]"
-                                                : "." + std::string(place->name);
-    text.insert(0, part);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Place& place = **it;
+    if (place.parent == nullptr) {
+      text.append(place.name);
+    } else if (place.indexed) {
+      text.append(1, '[').append(std::to_string(place.index)).append(1, ']');
+    } else {
+      text.append(1, '.').append(place.name);
+    }
   }
   return text;
 }
@@ -119,16 +126,89 @@ std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies, c
   return result;
 }
 
-std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const Place& where) {
-  if (PyUnicode_Check(schemas.ptr()) || !is_iterable(schemas)) {
-    throw py::type_error(where.text() + ": sub-schemas come as an iterable, not " +
-                         type_name(schemas));
+namespace {
+
+// The names of `names` as views into the str objects that `held` keeps alive
+// (or, for a str of the input syntax, into `split`).
+void views_of(py::handle names, const Place& where, std::vector<std::string_view>& views,
+              std::vector<py::object>& held, fdpreserve::Names& split) {
+  views.clear();
+  if (PyUnicode_Check(names.ptr())) {
+    split = fdpreserve::parse_names(utf8_of(names, where));
+    views.assign(split.begin(), split.end());
+    return;
   }
-  std::vector<fdpreserve::Names> result;
-  for_each_item(schemas, [&](py::handle schema, std::size_t i) {
-    result.push_back(names_from(schema, where.at(i)));
+  if (PyBytes_Check(names.ptr()) || PyByteArray_Check(names.ptr()) || !is_iterable(names)) {
+    throw py::type_error(where.text() + ": names come as an iterable of str or a str \"A, B\", " +
+                         "not " + type_name(names));
+  }
+  for_each_item(names, [&](py::handle name, std::size_t i) {
+    if (!PyUnicode_Check(name.ptr())) {
+      throw py::type_error(where.at(i).text() + ": a name is a str, not " + type_name(name));
+    }
+    held.push_back(py::reinterpret_borrow<py::object>(name));
+    views.push_back(utf8_of(name, where.at(i)));
   });
-  return result;
+}
+
+}  // namespace
+
+fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle dependencies) {
+  const Place schemas_place{"schemas"};
+  const Place dependencies_place{"dependencies"};
+  if (PyUnicode_Check(schemas.ptr()) || !is_iterable(schemas)) {
+    throw py::type_error("schemas: sub-schemas come as an iterable, not " + type_name(schemas));
+  }
+  if (PyUnicode_Check(dependencies.ptr()) || !is_iterable(dependencies)) {
+    throw py::type_error("dependencies: dependencies come as an iterable, not " +
+                         type_name(dependencies));
+  }
+  fdpreserve::DecompositionBuilder builder;
+  std::vector<std::string_view> lhs;
+  std::vector<std::string_view> rhs;
+  std::vector<py::object> held;
+  fdpreserve::Names lhs_split;
+  fdpreserve::Names rhs_split;
+  for_each_item(schemas, [&](py::handle schema, std::size_t i) {
+    held.clear();
+    views_of(schema, schemas_place.at(i), lhs, held, lhs_split);
+    builder.add_schema(lhs);
+  });
+  for_each_item(dependencies, [&](py::handle dependency, std::size_t i) {
+    const Place where = dependencies_place.at(i);
+    held.clear();
+    py::object left;
+    py::object right;
+    if (PyUnicode_Check(dependency.ptr())) {
+      std::string_view line = utf8_of(dependency, where);
+      try {
+        builder.add_dependency_line(line);
+      } catch (const std::invalid_argument& e) {
+        throw py::value_error(where.text() + ": " + shown(dependency) + ": " + e.what());
+      }
+      return;
+    }
+    Place left_place = where.at(0);
+    Place right_place = where.at(1);
+    if ((PyTuple_Check(dependency.ptr()) || PyList_Check(dependency.ptr())) &&
+        PySequence_Fast_GET_SIZE(dependency.ptr()) == 2) {
+      left = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(dependency.ptr(), 0));
+      right = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(dependency.ptr(), 1));
+    } else if (py::hasattr(dependency, "lhs") && py::hasattr(dependency, "rhs")) {
+      left = dependency.attr("lhs");
+      right = dependency.attr("rhs");
+      left_place = where.member("lhs");
+      right_place = where.member("rhs");
+    } else {
+      throw py::type_error(where.text() + ": a dependency is a str \"A, B -> C\", a pair " +
+                           "(lhs, rhs) or a Dependency, not " + type_name(dependency));
+    }
+    views_of(left, left_place, lhs, held, lhs_split);
+    views_of(right, right_place, rhs, held, rhs_split);
+    builder.add_dependency(lhs, rhs);
+  });
+  py::gil_scoped_release release;
+  return builder.finish();
 }
 
 py::str str_of(std::string_view utf8) {

@@ -37,7 +37,10 @@ struct Place {
 fdpreserve::Names names_from(py::handle names, const Place& where);
 fdpreserve::Dependency dependency_from(py::handle dependency, const Place& where);
 std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies, const Place& where);
-std::vector<fdpreserve::Names> schemas_from(py::handle schemas, const Place& where);
+
+// The decomposition of `schemas` and `dependencies`, each name copied once
+// straight into the builder.
+fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle dependencies);
 
 // UTF-8 bytes as a str.
 py::str str_of(std::string_view utf8);

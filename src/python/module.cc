@@ -146,13 +146,7 @@ PYBIND11_MODULE(_core, m) {
         return run_interruptibly([&](const std::atomic<bool>*) { return fp::parse(text, forced); });
       },
       py::arg("bytes"), py::arg("encoding") = py::none());
-  m.def("make", [](py::handle schemas, py::handle dependencies) {
-    std::vector<fp::Names> s = fdpreserve_python::schemas_from(schemas, {"schemas"});
-    std::vector<fp::Dependency> d =
-        fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
-    py::gil_scoped_release release;
-    return fp::make_decomposition(s, d);
-  });
+  m.def("make", &fdpreserve_python::decomposition_from);
 
   py::class_<fp::Analysis>(m, "Analysis")
       .def_property_readonly("decomposition", &fp::Analysis::decomposition)
