@@ -138,7 +138,12 @@ export async function download_result(page, crlf = false) {
     cdp.on('Browser.downloadProgress', listener);
   });
   await page.click('#download');
-  const guid = await done;
+  // A download that never starts must fail the test, not hang the run.
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error('no download within 30 s of clicking #download')), 30000);
+  });
+  const guid = await Promise.race([done, timeout]).finally(() => clearTimeout(timer));
   const file = path.join(folder, guid);
   const bytes = fs.readFileSync(file);
   fs.rmSync(file);

@@ -18,4 +18,5 @@ fi
 if (($# == 0)); then
   set -- ./*.test.js
 fi
-exec node --test --test-concurrency=1 --test-reporter=tap "$@"
+# No test may hang the run: each gets ten minutes at most.
+exec node --test --test-concurrency=1 --test-timeout=600000 --test-reporter=tap "$@"
