@@ -96,6 +96,7 @@ class Decomposition {
   // How the names are encoded: the JSON documents decode them so.
   Encoding encoding() const;
 
+  // The implementation's: opaque here.
   struct Data;
   const Data& data() const { return *data_; }
   explicit Decomposition(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
@@ -305,6 +306,7 @@ class Proposal {
   // input's the proposal gives up), lossless join, keys and forms.
   const Analysis& checks() const;
 
+  // The implementation's: opaque here.
   struct Data;
   explicit Proposal(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
   const Data& data() const { return *data_; }

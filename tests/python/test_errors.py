@@ -8,6 +8,8 @@ import sys
 import textwrap
 
 import pytest
+from hypothesis import given, settings
+from hypothesis import strategies as st
 
 import fdpreserve as fp
 
@@ -84,3 +86,44 @@ def test_running_out_of_memory_is_a_memory_error():
     result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
                             env=os.environ, check=False)
     assert result.stdout.strip() == "MemoryError", result.stderr
+
+
+# Any value at all where names, dependencies or sub-schemas go: a result or a
+# TypeError or ValueError, never anything else.
+ANYTHING = st.recursive(
+    st.none() | st.integers() | st.binary(max_size=3) | st.text(max_size=6) |
+    st.sampled_from(["A", "B -> C", "\ud800", "A,B", "->", "A\n->B"]),
+    lambda inner: st.lists(inner, max_size=3) | st.tuples(inner, inner) |
+    st.frozensets(st.text(max_size=2), max_size=3),
+    max_leaves=8)
+
+
+@settings(max_examples=300, deadline=None)
+@given(ANYTHING, ANYTHING)
+def test_any_value_is_taken_or_refused_cleanly(first, second):
+    calls = [lambda: fp.Decomposition(first, second), lambda: fp.closure(first, second),
+             lambda: fp.implies(first, second), lambda: fp.equivalent(first, second),
+             lambda: fp.keys(first, second), lambda: fp.normal_form(first, second),
+             lambda: fp.project(first, second), lambda: fp.minimal_cover(first)]
+    for call in calls:
+        try:
+            call()
+        except (TypeError, ValueError):
+            pass
+
+
+def test_an_iterable_that_empties_the_list_it_stands_in():
+    outer = []
+
+    class Emptying:
+        def __iter__(self):
+            outer.clear()
+            return iter(["A"])
+
+    outer.extend([Emptying(), ["B"], ["C"]])
+    # The list shrank while it was read: what is read is what was there.
+    assert fp.Decomposition(outer, []).schemas == [{"A"}]
+    outer.extend([("A", Emptying()), ("B", "C")])
+    pairs = list(outer)
+    outer[:] = pairs
+    assert fp.Decomposition([], outer).dependencies == [fp.Dependency({"A"}, {"A"})]
