@@ -105,15 +105,28 @@ class Decomposition {
   std::shared_ptr<const Data> data_;
 };
 
+// How an input's text is written: the programs' own format, or exercise
+// sheets' notation (fdpreserve-explain --notation letters), where every
+// letter is one attribute: R(ABCDE), rho = {ABC, CDE}, F = {AB -> C}.
+enum class Notation { standard, letters };
+
 // The programs' reader: the bytes of an input file give the same sub-schemas,
 // dependencies and line numbers as fdpreserve reads from it (CR LF as LF, a
 // byte 0x1A ends the text; see the README for the syntax: nothing is a syntax
 // error). `encoding`, when given, overrides the detected one.
-Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt);
+//
+// With Notation::letters the bytes are an exercise sheet, read as
+// fdpreserve-explain --notation letters reads it: a dependency's line is its
+// line on the sheet, and a proposal writes the sheet in the programs' own
+// format. A sheet that cannot be read throws std::invalid_argument with the
+// line, the column and what was expected.
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt,
+                    Notation notation = Notation::standard);
 
 // The file at `path` through parse(). Throws std::system_error when it
 // cannot be read, with the errno that says why.
-Decomposition read(const std::string& path, std::optional<Encoding> encoding = std::nullopt);
+Decomposition read(const std::string& path, std::optional<Encoding> encoding = std::nullopt,
+                   Notation notation = Notation::standard);
 
 // A decomposition built from names. Its encoding is UTF-8 when every name is
 // valid UTF-8, else code page 1250; its dependencies have no line.

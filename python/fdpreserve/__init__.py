@@ -272,16 +272,27 @@ def _encoding(encoding):
     return encoding
 
 
-def read(path, encoding=None):
+def _letters(notation):
+    if notation not in ("standard", "letters"):
+        raise ValueError(f"notation is 'standard' or 'letters', not {notation!r}")
+    return notation == "letters"
+
+
+def read(path, encoding=None, notation="standard"):
     """The input file at ``path``, read as the programs read it: the same
     bytes give the same answers. ``encoding`` ("utf-8" or "cp1250")
-    overrides the one detected. OSError when it cannot be read."""
-    return Decomposition._wrap(_core.read(_path(path), _encoding(encoding)))
+    overrides the one detected. With ``notation="letters"`` the file is an
+    exercise sheet (R(ABCDE), rho = {ABC, CDE}, AB -> C), read as
+    ``fdpreserve-explain --notation letters`` reads it; ValueError with the
+    line and column when it cannot be read. OSError when the file cannot be
+    read."""
+    letters = _letters(notation)
+    return Decomposition._wrap(_core.read(_path(path), _encoding(encoding), letters))
 
 
-def parse(text, encoding=None):
+def parse(text, encoding=None, notation="standard"):
     """An input file's content: bytes are taken as a file's bytes, a str as
-    UTF-8 text."""
+    UTF-8 text. ``notation`` as for read()."""
     if isinstance(text, str):
         try:
             data = text.encode("utf-8")
@@ -291,7 +302,8 @@ def parse(text, encoding=None):
         data = bytes(text)
     else:
         raise TypeError(f"text is a str or bytes, not {type(text).__name__}")
-    return Decomposition._wrap(_core.parse(data, _encoding(encoding)))
+    letters = _letters(notation)
+    return Decomposition._wrap(_core.parse(data, _encoding(encoding), letters))
 
 
 class Analysis:

@@ -22,6 +22,9 @@ struct Decomposition::Data {
   // The text `input` was parsed from, for the dependency lines of a
   // proposal; none when built from names.
   std::optional<std::string> text;
+  // For a sheet: where each dependency stands in `text`, the sheet written
+  // in the programs' format, while `input` keeps the lines of the sheet.
+  std::vector<std::size_t> text_lines;
   NameEncoding encoding = NameEncoding::utf8;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "api/api_data.h"
+#include "cli/letters_reader.h"
 #include "cli/reader.h"
 
 namespace fdpreserve {
@@ -165,27 +166,47 @@ Encoding Decomposition::encoding() const {
   return external(data_->encoding);
 }
 
-Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding) {
+namespace {
+
+// A file's bytes, after text_from_file_bytes(), read in `notation` as
+// fdpreserve-explain reads them: a sheet goes over to the programs' format,
+// and the dependencies keep the sheet's lines.
+Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notation notation) {
   auto data = std::make_shared<Decomposition::Data>();
-  std::string& text = data->text.emplace(bytes);
-  text_from_file_bytes(text);
-  data->encoding = encoding ? internal(*encoding) : detect_encoding(text);
-  data->input = parse_input(text, /*note_lines=*/true);
+  std::vector<std::size_t> sheet_lines;
+  if (notation == Notation::letters) {
+    LettersReading reading = read_letters(bytes);
+    if (reading.error) {
+      throw std::invalid_argument(letters_error_message(*reading.error, ::Language::en));
+    }
+    bytes = standard_text(reading.input);
+    sheet_lines = std::move(reading.input.dependency_lines);
+  }
+  data->encoding = encoding ? internal(*encoding) : detect_encoding(bytes);
+  data->input = parse_input(bytes, /*note_lines=*/true);
+  if (notation == Notation::letters) {
+    data->text_lines = std::exchange(data->input.dependency_lines, std::move(sheet_lines));
+  }
+  data->text = std::move(bytes);
   return Decomposition(std::move(data));
 }
 
-Decomposition read(const std::string& path, std::optional<Encoding> encoding) {
+}  // namespace
+
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation) {
+  std::string text(bytes);
+  text_from_file_bytes(text);
+  return parsed(std::move(text), encoding, notation);
+}
+
+Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation) {
   std::string bytes;
   if (!read_file(path, bytes)) {
     const int error = errno;
     throw std::system_error(error, std::generic_category(), "cannot read '" + path + "'");
   }
-  auto data = std::make_shared<Decomposition::Data>();
   text_from_file_bytes(bytes);
-  data->encoding = encoding ? internal(*encoding) : detect_encoding(bytes);
-  data->input = parse_input(bytes, /*note_lines=*/true);
-  data->text = std::move(bytes);
-  return Decomposition(std::move(data));
+  return parsed(std::move(bytes), encoding, notation);
 }
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,

@@ -42,11 +42,13 @@ Proposal propose_under(const Decomposition& decomposition, NormalForm goal, cons
   data->input = decomposition;
   data->proposal = propose_design(in.input, implying, internal(goal), work.budget, stop);
   // The checks run on the input with the proposal's sub-schemas; the
-  // dependency lines still stand where they stood in the input's text.
+  // dependency lines still stand where they stood in the input's text (for
+  // a sheet, the text it was written as).
   auto proposed = std::make_shared<Decomposition::Data>();
-  proposed->input =
-      InternedInput{in.input.name_bytes, in.input.name_ends, data->proposal.schemas,
-                    in.input.lhs,        in.input.rhs,       in.input.dependency_lines};
+  proposed->input = InternedInput{
+      in.input.name_bytes,    in.input.name_ends,
+      data->proposal.schemas, in.input.lhs,
+      in.input.rhs,           in.text_lines.empty() ? in.input.dependency_lines : in.text_lines};
   proposed->text = in.text;
   proposed->encoding = in.encoding;
   data->decomposition = Decomposition(std::move(proposed));
@@ -101,8 +103,9 @@ std::string proposal_text(const Proposal& proposal) {
   }
   const Decomposition::Data& input = data.input.data();
   if (input.text) {
+    // The proposed decomposition's lines are those of the text.
     return ::proposal_text(input.input, data.proposal.schemas,
-                           dependency_section(*input.text, input.input));
+                           dependency_section(*input.text, data.decomposition.data().input));
   }
   return ::proposal_text(input.input, data.proposal.schemas, written_dependency_lines(input.input));
 }

@@ -93,7 +93,12 @@ fp::Status status_named(const std::string& name) {
   throw py::error_already_set();
 }
 
-fp::Decomposition read_file(const std::string& path, std::optional<std::string> encoding) {
+fp::Notation notation_named(bool letters) {
+  return letters ? fp::Notation::letters : fp::Notation::standard;
+}
+
+fp::Decomposition read_file(const std::string& path, std::optional<std::string> encoding,
+                            bool letters) {
   std::optional<fp::Encoding> forced;
   if (encoding) {
     if (*encoding == "utf-8" || *encoding == "utf8") {
@@ -105,7 +110,8 @@ fp::Decomposition read_file(const std::string& path, std::optional<std::string> 
     }
   }
   try {
-    return run_interruptibly([&](const std::atomic<bool>*) { return fp::read(path, forced); });
+    return run_interruptibly(
+        [&](const std::atomic<bool>*) { return fp::read(path, forced, notation_named(letters)); });
   } catch (const std::system_error& error) {
     raise_os_error(error, path);
   }
@@ -136,16 +142,19 @@ PYBIND11_MODULE(_core, m) {
       .def("attributes",
            [](const fp::Decomposition& d) { return list_of(d.attributes(), d.encoding()); });
 
-  m.def("read", &read_file, py::arg("path"), py::arg("encoding") = py::none());
+  m.def("read", &read_file, py::arg("path"), py::arg("encoding") = py::none(),
+        py::arg("letters") = false);
   m.def(
       "parse",
-      [](const py::bytes& bytes, std::optional<std::string> encoding) {
+      [](const py::bytes& bytes, std::optional<std::string> encoding, bool letters) {
         std::optional<fp::Encoding> forced;
         if (encoding) forced = *encoding == "cp1250" ? fp::Encoding::cp1250 : fp::Encoding::utf8;
         std::string text = bytes;
-        return run_interruptibly([&](const std::atomic<bool>*) { return fp::parse(text, forced); });
+        return run_interruptibly([&](const std::atomic<bool>*) {
+          return fp::parse(text, forced, notation_named(letters));
+        });
       },
-      py::arg("bytes"), py::arg("encoding") = py::none());
+      py::arg("bytes"), py::arg("encoding") = py::none(), py::arg("letters") = false);
   m.def("make", &fdpreserve_python::decomposition_from);
 
   py::class_<fp::Analysis>(m, "Analysis")

@@ -101,3 +101,39 @@ def test_the_small_answers():
         d["status"] for d in document["dependencies"]]
     assert analysis.chase["tableau"] == document["lossless"]["counterexample"]
     assert analysis.report() == explain(EXAMPLE_FILES[0].parent / "not-preserving.txt").decode()
+
+
+SHEETS = {
+    # A relation declared before a named decomposition, a UTF-8 arrow, two
+    # dependencies on a line, dependencies on the lines of the sheet.
+    "named": "R(ABCDE)\nρ = {ABC, CDE}\nF = {AB -> C, C → DE; D -> A}\n",
+    # Bare sub-schemas with their dependencies right after, one is lost.
+    "bare": "AB\nBC\nA -> B\nB -> C\nC -> A\n",
+    # Attributes with digits, braces, a dependency written with commas.
+    "digits": "{A1B1; B1C}\nA1,B1 -> C\nC -> A1\n",
+}
+
+
+@pytest.mark.parametrize("name", SHEETS)
+def test_sheets_answer_as_the_program_reads_them(write_input, name):
+    path = write_input(SHEETS[name].encode("utf-8"))
+    sheet = fp.parse(SHEETS[name], notation="letters")
+    assert sheet.analyse().to_dict() == explain_json("--notation", "letters", path)
+    assert sheet.analyse().to_dict() == fp.read(path, notation="letters").analyse().to_dict()
+    # The lines are the sheet's; the standard text it converts to reads the same.
+    converted = fp.parse(explain("--notation", "letters", "--convert", path))
+    assert sheet.schemas == converted.schemas
+    assert [(d.lhs, d.rhs) for d in sheet.dependencies] == [
+        (d.lhs, d.rhs) for d in converted.dependencies]
+    for goal in ("3nf", "bcnf"):
+        proposal = sheet.propose(goal)
+        assert proposal.to_dict() == explain_json("--notation", "letters", "--propose", goal, path)
+        assert proposal.text == explain("--notation", "letters", "--propose", goal, path).decode()
+
+
+def test_a_sheet_that_cannot_be_read_says_where():
+    with pytest.raises(ValueError, match=r"line 2, column 9"):
+        fp.parse("ABC, CDE\nAB -> C -> D\n", notation="letters")
+    with pytest.raises(ValueError, match="notation is 'standard' or 'letters'"):
+        fp.parse("AB\n", notation="sheet")
+    assert fp.parse("R(ABC)\nd = {AB, BC}\nB -> C\n", notation="letters").dependencies[0].line == 3
