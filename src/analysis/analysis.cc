@@ -19,6 +19,7 @@ Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_
   analysis.preservation = explain_preservation(input, derived_steps == DerivedSteps::kept, stop);
   ChaseLimits limits;
   limits.stop = stop;
+  limits.work = budget;
   analysis.lossless = explain_lossless_join(input, analysis.preservation, implying, limits);
   analysis.forms = analyse_forms(input.schemas, implying, input.attribute_count(),
                                  analysis.lossless.key, budget, stop);

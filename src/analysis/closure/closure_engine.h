@@ -87,6 +87,15 @@ class ClosureComputer {
   // change them between closures. An empty span leaves none out.
   void leave_out(std::span<const char> flags) { left_out_ = flags; }
 
+  // From the next closure on, names whose rank is below `floor` never arrive
+  // from a right side (nor does what they would bring): for a caller that
+  // asks only about names that such names cannot reach. The ranks must
+  // outlive their use; a floor of 0 leaves none out.
+  void skip_below(std::span<const std::uint32_t> ranks, std::uint32_t floor) {
+    ranks_ = ranks;
+    floor_ = floor;
+  }
+
   // Whether `a` is in the closure (so far, if it is unfinished).
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }
 
@@ -114,6 +123,8 @@ class ClosureComputer {
   std::vector<std::uint32_t> ready_;
   std::size_t next_ready_ = 0;
   std::span<const char> left_out_;
+  std::span<const std::uint32_t> ranks_;
+  std::uint32_t floor_ = 0;
 };
 
 template <class OnFire, class OnReach>
@@ -123,7 +134,7 @@ bool ClosureComputer::drain(OnFire&& on_fire, OnReach&& on_reach) {
     std::uint32_t fired = ready_[next_ready_++];
     on_fire(fired);
     for (AttributeId a : index_.rhs(fired)) {
-      if (reached_[a] == stamp_) continue;
+      if (reached_[a] == stamp_ || (floor_ != 0 && ranks_[a] < floor_)) continue;
       reached_[a] = stamp_;
       arrived(a);
       go_on = on_reach(a) && go_on;

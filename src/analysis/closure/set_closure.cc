@@ -2,9 +2,31 @@
 
 #include <algorithm>
 
+SetClosure::SetClosure(std::span<const AttributeId> set, ClosureComputer& closure,
+                       WorkBudget& budget, ClosureShortcuts* shortcuts)
+    : set_(set),
+      closure_(closure),
+      budget_(budget),
+      shortcuts_(shortcuts != nullptr && shortcuts->serve(closure.index()) ? shortcuts : nullptr) {
+  if (shortcuts_ != nullptr && !set.empty()) {
+    floor_ = shortcuts_->ranks()[set.front()];
+    for (AttributeId a : set)
+      floor_ = std::min(floor_, shortcuts_->ranks()[a]);
+  }
+}
+
 bool SetClosure::run(const Members& in, std::span<const std::size_t> wanted) {
   if (budget_.spent()) return false;
   budget_.charge(1);
+  kept_ = nullptr;
+  if (shortcuts_ != nullptr) {
+    from_.clear();
+    for (std::size_t p = 0; p < set_.size(); ++p) {
+      if (in[p]) from_.push_back(set_[p]);
+    }
+    kept_ = shortcuts_->repeated(from_, closure_, budget_);
+    if (kept_ != nullptr) return true;
+  }
   closure_.start();
   for (std::size_t p = 0; p < set_.size(); ++p) {
     if (in[p]) closure_.add(set_[p]);
@@ -18,6 +40,7 @@ bool SetClosure::run(const Members& in, std::span<const std::size_t> wanted) {
       missing += closure_.holds(set_[p]) ? 0 : 1;
   }
   if (missing == 0) return true;
+  if (shortcuts_ != nullptr) closure_.skip_below(shortcuts_->ranks(), floor_);
   auto is_wanted = [&](AttributeId a) {
     auto it = std::lower_bound(set_.begin(), set_.end(), a);
     if (it == set_.end() || *it != a) return false;
@@ -30,6 +53,7 @@ bool SetClosure::run(const Members& in, std::span<const std::size_t> wanted) {
                    if (is_wanted(a)) --missing;
                    return missing > 0;
                  });
+  closure_.skip_below({}, 0);
   return true;
 }
 
@@ -37,19 +61,22 @@ bool SetClosure::close(const Members& in, Members& out) {
   if (!run(in, {})) return false;
   out.resize(set_.size());
   for (std::size_t p = 0; p < set_.size(); ++p)
-    out[p] = closure_.holds(set_[p]) ? 1 : 0;
+    out[p] = held(p) ? 1 : 0;
   return true;
 }
 
 std::optional<bool> SetClosure::reaches(const Members& in, std::size_t target) {
   const std::size_t wanted[] = {target};
   if (!run(in, wanted)) return std::nullopt;
-  return closure_.holds(set_[target]);
+  return held(target);
 }
 
 std::optional<bool> SetClosure::is_superkey(const Members& in) {
   if (!run(in, {})) return std::nullopt;
-  return std::all_of(set_.begin(), set_.end(), [&](AttributeId a) { return closure_.holds(a); });
+  for (std::size_t p = 0; p < set_.size(); ++p) {
+    if (!held(p)) return false;
+  }
+  return true;
 }
 
 std::size_t count(const Members& set) {

@@ -5,12 +5,15 @@
 #ifndef FDPRESERVE_ANALYSIS_SET_CLOSURE_H_
 #define FDPRESERVE_ANALYSIS_SET_CLOSURE_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 
 // A subset of S: one flag per position of S (ids in ascending order).
@@ -18,9 +21,11 @@ using Members = std::vector<char>;
 
 class SetClosure {
  public:
-  // `set` sorted, each id once; all three must outlive this object.
-  SetClosure(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget)
-      : set_(set), closure_(closure), budget_(budget) {}
+  // `set` sorted, each id once; all must outlive this object. With
+  // `shortcuts` for the closure's index, names that cannot reach S are not
+  // followed and closures of repeated start sets are looked up.
+  SetClosure(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget,
+             ClosureShortcuts* shortcuts = nullptr);
 
   std::size_t size() const { return set_.size(); }
   std::span<const AttributeId> ids() const { return set_; }
@@ -38,10 +43,19 @@ class SetClosure {
   // Closes `in`, stopping once every position in `wanted` (all of S when
   // empty) has arrived. False when the budget is spent.
   bool run(const Members& in, std::span<const std::size_t> wanted);
+  // Whether position p is in the closure run last.
+  bool held(std::size_t p) const {
+    return kept_ != nullptr ? std::binary_search(kept_->begin(), kept_->end(), set_[p])
+                            : closure_.holds(set_[p]);
+  }
 
   std::span<const AttributeId> set_;
   ClosureComputer& closure_;
   WorkBudget& budget_;
+  ClosureShortcuts* shortcuts_;
+  std::uint32_t floor_ = 0;  // the lowest rank in S, with shortcuts
+  std::vector<AttributeId> from_;
+  const std::vector<AttributeId>* kept_ = nullptr;  // the last closure, when looked up
 };
 
 // Helpers on subsets.

@@ -194,13 +194,27 @@ Search is_prime(SetClosure& sets, std::size_t a) {
 
 }  // namespace
 
-KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget) {
+KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget,
+                 ClosureShortcuts* shortcuts) {
   std::vector<AttributeId> ids(set.begin(), set.end());
   keep_distinct_sorted(ids);
   const std::size_t n = ids.size();
-  SetClosure sets(ids, closure, budget);
-  KeyEnumeration enumeration(sets);
+  SetClosure sets(ids, closure, budget, shortcuts);
   KeyList result;
+  if (shortcuts != nullptr && shortcuts->serve(closure.index())) {
+    // The names that no dependency brings in are in every key: when they
+    // make a superkey, they are the one key.
+    Members core(n, 0);
+    for (std::size_t p = 0; p < n; ++p)
+      core[p] = shortcuts->brought_in()[ids[p]] ? 0 : 1;
+    if (sets.is_superkey(core) == true) {
+      result.keys.push_back(ids_of(core, ids));
+      result.complete = true;
+      result.prime = result.keys.front();
+      return result;
+    }
+  }
+  KeyEnumeration enumeration(sets);
   {
     BudgetShare half(budget, budget.left() / 2);
     result.complete = enumeration.run() == Search::none;

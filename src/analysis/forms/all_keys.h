@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 
 struct KeyList {
@@ -42,6 +43,8 @@ struct KeyList {
 // that the keys found leave open is then searched for directly with the
 // rest: a is prime if and only if some W within S \ {a} does not reach a while
 // W ∪ {a} is a superkey.
-KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget);
+// `shortcuts` as for normal_form (normal_forms.h).
+KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget,
+                 ClosureShortcuts* shortcuts = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_ALL_KEYS_H_

@@ -16,11 +16,13 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   ClosureComputer closure(index, attribute_count);
   std::vector<AttributeId> relation = schemas.ids;
   keep_distinct_sorted(relation);
+  // Many small sub-schemas under dependencies that reach far beyond each.
+  ClosureShortcuts shortcuts(index, 2 * (attribute_count + index.size()));
   {
     // R is the largest set and its keys are the most numerous: the report
     // shows the first few, so its search gets a part of the budget.
     WorkBudget work{budget / kShareOfR, 0, stop};
-    result.keys_of_r = all_keys(relation, closure, work);
+    result.keys_of_r = all_keys(relation, closure, work, &shortcuts);
   }
   KeyList& keys = result.keys_of_r;
   if (keys.keys.empty() && !known_key.empty()) {
@@ -38,7 +40,8 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
   for (std::size_t s = 0; s < schemas.size(); ++s) {
     poll_stop(stop);
     WorkBudget work{budget, 0, stop};
-    const FormVerdict& verdict = result.forms.emplace_back(normal_form(schemas[s], closure, work));
+    const FormVerdict& verdict =
+        result.forms.emplace_back(normal_form(schemas[s], closure, work, &shortcuts));
     result.lowest = std::min(result.lowest, verdict.form);
   }
   // Exact when some sub-schema is known to be in that form and no higher.

@@ -231,9 +231,9 @@ constexpr std::size_t kManyNames = 16;
 // Whether no name of `ids` lies in the closure of the others: n closures.
 // False also when the budget runs out first.
 bool no_name_follows_from_the_others(const std::vector<AttributeId>& ids, ClosureComputer& closure,
-                                     WorkBudget& budget) {
+                                     WorkBudget& budget, ClosureShortcuts* shortcuts) {
   BudgetShare share(budget, budget.left() / 4);
-  SetClosure sets(ids, closure, budget);
+  SetClosure sets(ids, closure, budget, shortcuts);
   Members others(ids.size(), 1);
   for (std::size_t p = 0; p < ids.size(); ++p) {
     others[p] = 0;
@@ -247,12 +247,12 @@ bool no_name_follows_from_the_others(const std::vector<AttributeId>& ids, Closur
 }  // namespace
 
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
-                        WorkBudget& budget) {
+                        WorkBudget& budget, ClosureShortcuts* shortcuts) {
   std::vector<AttributeId> ids(schema.begin(), schema.end());
   keep_distinct_sorted(ids);
   const std::size_t n = ids.size();
   FormVerdict verdict;
-  if (n > kManyNames && no_name_follows_from_the_others(ids, closure, budget)) {
+  if (n > kManyNames && no_name_follows_from_the_others(ids, closure, budget, shortcuts)) {
     // Then no X -> A with A outside X holds within the set: it is in BCNF,
     // and the whole set is its only key.
     verdict.form = NormalForm::boyce_codd;
@@ -264,14 +264,14 @@ FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& cl
   }
   {
     BudgetShare half(budget, budget.left() / 2);
-    verdict.keys = all_keys(ids, closure, budget);
+    verdict.keys = all_keys(ids, closure, budget, shortcuts);
   }
   if (n <= 1) {
     verdict.form = NormalForm::boyce_codd;
     verdict.decided = true;
     return verdict;
   }
-  SetClosure sets(ids, closure, budget);
+  SetClosure sets(ids, closure, budget, shortcuts);
   std::vector<char> status(n, not_prime);
   for (std::size_t p = 0; p < n; ++p) {
     if (std::binary_search(verdict.keys.prime.begin(), verdict.keys.prime.end(), ids[p])) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis/closure/closure_engine.h"
+#include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 #include "analysis/forms/all_keys.h"
 
@@ -60,7 +61,10 @@ struct FormVerdict {
 // reaching A rules the pair out), and the pairs left get a branch and bound
 // of their own. 3NF asks the same of the names not prime;
 // 2NF looks at what each key less one name reaches.
+//
+// `shortcuts`, when given for the closure's index, make the closures of a
+// set that the dependencies reach far beyond cheap (closure_shortcuts.h).
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
-                        WorkBudget& budget);
+                        WorkBudget& budget, ClosureShortcuts* shortcuts = nullptr);
 
 #endif  // FDPRESERVE_ANALYSIS_NORMAL_FORMS_H_

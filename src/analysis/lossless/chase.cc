@@ -6,18 +6,25 @@
 #include <utility>
 
 #include "analysis/closure/dependency_forms.h"
+#include "analysis/lossless/quick_join.h"
 
 namespace {
 
 constexpr std::uint32_t kNone = 0xffffffffU;
+
+// The share of the budget the chase gets once the quick tests have decided
+// and no counterexample is owed: a floor, and so much per id of the
+// sub-schemas.
+constexpr std::uint64_t kChaseShareFloor = std::uint64_t{1} << 16;
+constexpr std::uint64_t kChaseSharePerId = 16;
 
 // Closures of agreement sets, restricted to the columns, kept for reuse:
 // many pairs of rows agree on the same set.
 class ColumnClosures {
  public:
   ColumnClosures(ClosureComputer& closure, const std::vector<AttributeId>& attributes,
-                 const std::vector<std::uint32_t>& column_of)
-      : closure_(closure), attributes_(attributes), column_of_(column_of) {}
+                 const std::vector<std::uint32_t>& column_of, WorkBudget& budget)
+      : closure_(closure), attributes_(attributes), column_of_(column_of), budget_(budget) {}
 
   // The columns in the closure of the columns `from` (sorted), sorted.
   const std::vector<std::uint32_t>& of(const std::vector<std::uint32_t>& from) {
@@ -30,8 +37,9 @@ class ColumnClosures {
     for (std::uint32_t c : from)
       start_.push_back(attributes_[c]);
     scratch_.to = from;
+    budget_.charge(1);
     closure_.run(
-        start_, [](std::uint32_t) {},
+        start_, [&](std::uint32_t) { budget_.charge(1); },
         [&](AttributeId a) {
           if (column_of_[a] != kNone) scratch_.to.push_back(column_of_[a]);
           return true;
@@ -54,6 +62,7 @@ class ColumnClosures {
   ClosureComputer& closure_;
   const std::vector<AttributeId>& attributes_;
   const std::vector<std::uint32_t>& column_of_;
+  WorkBudget& budget_;
   std::vector<AttributeId> start_;
   Entry scratch_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> known_;
@@ -113,15 +122,16 @@ class CellTable {
 
 class Tableau {
  public:
-  Tableau(const IdLists& schemas, ClosureComputer& closure, std::size_t attribute_count,
-          const ChaseLimits& limits)
+  // `members`: the sub-schemas, each sorted with each id once; `attributes`:
+  // their union, sorted.
+  Tableau(const IdLists& members, std::vector<AttributeId> attributes, ClosureComputer& closure,
+          std::size_t attribute_count, const ChaseLimits& limits, WorkBudget& budget)
       : limits_(limits),
-        rows_(static_cast<std::uint32_t>(schemas.size())),
+        budget_(budget),
+        rows_(static_cast<std::uint32_t>(members.size())),
+        attributes_(std::move(attributes)),
         column_of_(attribute_count, kNone),
-        closures_(closure, attributes_, column_of_) {
-    const IdLists members = distinct_sorted(schemas);
-    attributes_ = members.ids;
-    keep_distinct_sorted(attributes_);
+        closures_(closure, attributes_, column_of_, budget) {
     for (std::uint32_t c = 0; c < attributes_.size(); ++c)
       column_of_[attributes_[c]] = c;
     columns_ = static_cast<std::uint32_t>(attributes_.size());
@@ -147,6 +157,8 @@ class Tableau {
     }
   }
 
+  // The chase to its end, or until the budget is spent: then the result is
+  // not decided.
   ChaseResult run(const DependencyIndex& index) {
     ChaseResult result;
     if (rows_ == 0) return result;
@@ -156,7 +168,7 @@ class Tableau {
       mode_ = Mode::pairs;
       settle_columns_of_empty_set();
       if (!whole_row_) enqueue_sharing_pairs();
-      while (!whole_row_ && next_ < queue_.size()) {
+      while (!whole_row_ && next_ < queue_.size() && !cut()) {
         poll_stop(limits_.stop);
         std::uint64_t pair = queue_[next_++];
         pending_.erase(pair);
@@ -170,6 +182,12 @@ class Tableau {
         compare(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
       }
     }
+    if (cut_ && !whole_row_) {
+      result.decided = false;
+      result.steps_complete = false;
+      result.attributes = std::move(attributes_);
+      return result;
+    }
     result.lossless = whole_row_.has_value();
     result.whole_row = whole_row_;
     result.steps = std::move(steps_);
@@ -180,6 +198,13 @@ class Tableau {
   }
 
  private:
+  // Whether the budget has run out; once it has, the chase stops where it
+  // stands, part way through a step perhaps.
+  bool cut() {
+    if (budget_.spent()) cut_ = true;
+    return cut_;
+  }
+
   std::uint32_t find(std::uint32_t node) {
     while (parent_[node] != node) {
       parent_[node] = parent_[parent_[node]];
@@ -189,6 +214,7 @@ class Tableau {
   }
 
   void set_cell(std::uint32_t row, std::uint32_t column, std::uint32_t node) {
+    budget_.charge(1);
     cells_.insert((std::uint64_t{row} << 32) | column, node);
     columns_of_row_[row].push_back(column);
     rows_with_cell_[column].push_back(row);
@@ -225,7 +251,7 @@ class Tableau {
         used_by_[column_of_[a]].push_back(d);
       queue_dependency(d);
     }
-    while (!whole_row_ && next_ < queue_.size()) {
+    while (!whole_row_ && next_ < queue_.size() && !cut()) {
       poll_stop(limits_.stop);
       auto d = static_cast<std::uint32_t>(queue_[next_++]);
       queued_[d] = 0;
@@ -265,7 +291,7 @@ class Tableau {
     std::sort(targets_.begin(), targets_.end());
     targets_.erase(std::unique(targets_.begin(), targets_.end()), targets_.end());
     if (agree_.empty()) {
-      for (std::uint32_t r = 1; r < rows_ && !whole_row_; ++r)
+      for (std::uint32_t r = 1; r < rows_ && !whole_row_ && !cut(); ++r)
         equate_targets(0, r);
       return;
     }
@@ -278,7 +304,9 @@ class Tableau {
     if (rows_with_cell_[fewest].size() < 2) return;
     first_of_group_.clear();
     candidates_ = rows_with_cell_[fewest];
+    budget_.charge(candidates_.size());
     for (std::uint32_t r : candidates_) {
+      if (cut()) return;
       std::uint64_t hash = 0;
       bool all = true;
       for (std::uint32_t c : agree_) {
@@ -319,6 +347,7 @@ class Tableau {
   void enqueue(std::uint32_t r, std::uint32_t s) {
     if (r == s) return;
     std::uint64_t pair = (std::uint64_t{std::min(r, s)} << 32) | std::max(r, s);
+    budget_.charge(1);
     if (pending_.insert(pair).second) queue_.push_back(pair);
   }
 
@@ -371,6 +400,7 @@ class Tableau {
     if (notify && mode_ == Mode::dependencies) column_changed(column);
     if (notify && mode_ == Mode::pairs) {
       for (std::uint32_t t : members_[a]) {
+        if (cut()) return true;
         for (std::uint32_t u : members_[b])
           enqueue(t, u);
       }
@@ -394,7 +424,7 @@ class Tableau {
     settled_.assign(columns_, 0);
     for (std::uint32_t c : closures_.of({})) {
       settled_[c] = 1;
-      for (std::uint32_t r = 1; r < rows_ && !whole_row_; ++r)
+      for (std::uint32_t r = 1; r < rows_ && !whole_row_ && !cut(); ++r)
         equate(0, r, c, /*notify=*/false);
     }
   }
@@ -403,7 +433,7 @@ class Tableau {
     for (std::uint32_t c = 0; c < columns_; ++c) {
       if (settled_[c]) continue;
       const std::vector<std::uint32_t>& rows = members_[find(c)];
-      for (std::size_t i = 0; i < rows.size(); ++i) {
+      for (std::size_t i = 0; i < rows.size() && !cut(); ++i) {
         for (std::size_t j = i + 1; j < rows.size(); ++j)
           enqueue(rows[i], rows[j]);
       }
@@ -411,6 +441,7 @@ class Tableau {
   }
 
   void compare(std::uint32_t r, std::uint32_t s) {
+    budget_.charge(1);
     const bool r_fewer = columns_of_row_[r].size() <= columns_of_row_[s].size();
     const std::uint32_t fewer_row = r_fewer ? r : s;
     const std::uint32_t other = r_fewer ? s : r;
@@ -433,7 +464,7 @@ class Tableau {
     record(r, s);
     for (std::uint32_t c : equated_) {
       equate(r, s, c, /*notify=*/true);
-      if (whole_row_) return;
+      if (whole_row_ || cut()) return;
     }
   }
 
@@ -472,6 +503,8 @@ class Tableau {
   enum class Mode { dependencies, pairs };
 
   const ChaseLimits& limits_;
+  WorkBudget& budget_;
+  bool cut_ = false;
   const std::uint32_t rows_;
   std::uint32_t columns_ = 0;
   std::vector<AttributeId> attributes_;
@@ -519,6 +552,45 @@ class Tableau {
 
 ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::size_t attribute_count,
                   const ChaseLimits& limits) {
+  ChaseResult result;
+  if (schemas.size() == 0) return result;
   ClosureComputer closure(index, attribute_count);
-  return Tableau(schemas, closure, attribute_count, limits).run(index);
+  const IdLists members = distinct_sorted(schemas);
+  std::vector<AttributeId> attributes = members.ids;
+  keep_distinct_sorted(attributes);
+  WorkBudget budget{limits.work, 0, limits.stop};
+  const QuickJoin quick = quick_join_test(members, attributes, closure, budget);
+  const bool verdict_only = limits.max_steps == 0 && limits.max_cells == 0;
+  if (quick.lossless && verdict_only) {
+    result.lossless = quick.lossless;
+    result.whole_row = quick.whole_row;
+    result.attributes = std::move(attributes);
+    return result;
+  }
+  // The chase itself gives the steps and the tableau. Once the quick tests
+  // have decided, it runs on what is left of the budget only when it owes a
+  // counterexample; otherwise on a share that grows with the input, enough
+  // for every small input, and the quick answer stands when that runs out.
+  const bool counterexample =
+      quick.lossless == false && members.size() * attributes.size() <= limits.max_cells;
+  const std::uint64_t share =
+      !quick.lossless || counterexample
+          ? budget.left()
+          : std::max<std::uint64_t>(kChaseShareFloor, kChaseSharePerId * members.ids.size());
+  {
+    BudgetShare part(budget, share);
+    ChaseResult exact =
+        Tableau(members, attributes, closure, attribute_count, limits, budget).run(index);
+    if (exact.decided) return exact;
+  }
+  result.attributes = std::move(attributes);
+  if (!quick.lossless) {
+    result.decided = false;
+    result.steps_complete = false;
+    return result;
+  }
+  result.lossless = quick.lossless;
+  result.whole_row = quick.whole_row;
+  result.steps_complete = false;
+  return result;
 }

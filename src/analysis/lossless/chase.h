@@ -9,10 +9,17 @@
 // dependencies that count are exactly those that follow on R. The join is
 // lossless exactly when some row ends up distinguished on all of R.
 //
-// The tableau is never stored whole: a row keeps only the cells it shares
-// with other rows (its sub-schema's and those the chase has merged), as
-// classes of equal values per column, and only pairs of rows that share a
-// value are ever compared.
+// Quick sound tests come first (quick_join.h): on stars, chains, trees and
+// vertical partitions they decide in about linear time which row becomes
+// whole, or that none can. The chase itself runs when they do not decide,
+// and for the steps and the tableau when it is cheap or a counterexample is
+// owed. It never stores the tableau whole: a row keeps only the cells it
+// shares with other rows (its sub-schema's and those the chase has merged),
+// as classes of equal values per column, and only pairs of rows that share
+// a value are ever compared. It runs under a work budget (one unit per cell
+// shared, pair of rows queued or compared, row looked at, closure begun and
+// dependency fired), so its memory too is bounded by the budget; when the
+// budget runs out before anything decides, the answer is: not decided.
 #ifndef FDPRESERVE_ANALYSIS_CHASE_H_
 #define FDPRESERVE_ANALYSIS_CHASE_H_
 
@@ -23,6 +30,7 @@
 
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/stop_request.h"
+#include "analysis/closure/work_budget.h"
 #include "model/id_lists.h"
 
 // One step: two rows that agree on `agree` are made to agree on `equated`,
@@ -35,35 +43,42 @@ struct ChaseStep {
 };
 
 struct ChaseLimits {
-  std::size_t max_steps = 1000;     // steps recorded; the chase itself goes on
-  std::size_t max_cells = 1000000;  // rows x columns up to which the tableau is given
-  StopFlag stop = nullptr;          // polled at every step of the chase
+  std::size_t max_steps = 1000;             // steps recorded; the chase itself goes on
+  std::size_t max_cells = 1000000;          // rows x columns up to which the tableau is given
+  StopFlag stop = nullptr;                  // polled at every step of the chase
+  std::uint64_t work = kDefaultWorkBudget;  // the budget of the tests and the chase
 };
 
 struct ChaseResult {
-  // None when there is no sub-schema: there is no join to test.
+  // None when there is no sub-schema (there is no join to test) or when the
+  // work budget ran out before the join was decided.
   std::optional<bool> lossless;
+  // False exactly when the budget ran out first.
+  bool decided = true;
   // Lossless: the sub-schema whose row became whole first.
   std::optional<std::uint32_t> whole_row;
   std::vector<AttributeId> attributes;  // R, sorted: the columns
   // The steps in the order they happened, up to max_steps; a lossless chase
-  // stops at the step that makes a row whole.
+  // stops at the step that makes a row whole. None, with steps_complete
+  // false, when the quick tests decided and the chase was cut short.
   std::vector<ChaseStep> steps;
   bool steps_complete = true;
   // The tableau when the chase stopped, row by row, one value per column: 0
   // for the distinguished value, else the 1-based number of the first row
-  // that holds the value. Empty when rows x columns exceeds max_cells. For a
+  // that holds the value. Empty when rows x columns exceeds max_cells, or
+  // when the quick tests decided and the chase was cut short. For a
   // lossy join it is a counterexample: it satisfies every dependency on R,
   // no row is distinguished everywhere, yet the join of its projections
   // holds the row that is.
   std::vector<std::uint32_t> tableau;
 };
 
-// Chases the tableau of `schemas` under the dependencies of `index`;
-// `attribute_count` bounds the ids. When every left side of `index` lies
-// within R, the rows that agree on a left side are made to agree on its
-// right side, one dependency at a time; otherwise pairs of rows that share a
-// value are compared, under closures.
+// Decides the join of `schemas` under the dependencies of `index`, by the
+// quick tests and the chase; `attribute_count` bounds the ids. With
+// max_steps and max_cells 0 only the verdict is wanted. In the chase, when every left side of
+// `index` lies within R, the rows that agree on a left side are made to agree on its right side,
+// one dependency at a time; otherwise pairs of rows that share a value are compared, under
+// closures.
 ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::size_t attribute_count,
                   const ChaseLimits& limits = {});
 

@@ -30,8 +30,9 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   for (const std::vector<AttributeId>& schema : preservation.repair)
     repaired.add_list(schema);
   // Only the verdicts are wanted from here on.
-  const ChaseLimits verdict_only{0, 0, limits.stop};
+  const ChaseLimits verdict_only{0, 0, limits.stop, limits.work};
   std::optional<bool> lossless = result.chase.lossless;
+  bool decided = result.chase.decided;
   // Sub-schemas within R only add rows to a tableau whose chase already
   // makes a row whole: it still does.
   const bool repair_within_r =
@@ -41,11 +42,15 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
                                     a);
         });
       });
-  if (!preservation.repair.empty() && !(lossless == true && repair_within_r))
-    lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
-  if (lossless == false) {
+  if (!preservation.repair.empty() && !(lossless == true && repair_within_r)) {
+    const ChaseResult check = chase(repaired, index, attribute_count, verdict_only);
+    lossless = check.lossless;
+    decided = check.decided;
+  }
+  if (lossless == false || !decided) {
     // A decomposition that preserves the dependencies and has a sub-schema
-    // holding a key of its attributes has a lossless join.
+    // holding a key of its attributes has a lossless join. When the budget
+    // left the join open, the key is added all the same: it settles it.
     result.repair.push_back(find_key(all_attributes(repaired), closure, brought));
     repaired.add_list(result.repair.back());
     lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
@@ -56,6 +61,8 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
       result.repair.empty()
           ? (preservation.repair.empty() ? preservation.preserving : preservation.repair_preserves)
           : is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
+  // No sub-schema has no join, and a check the budget left open comes after
+  // a key was added: both count as lossless, by the rule above.
   result.repair_holds = preserving && lossless != false;
   return result;
 }

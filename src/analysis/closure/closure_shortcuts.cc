@@ -1,0 +1,83 @@
+#include "analysis/closure/closure_shortcuts.h"
+
+#include <algorithm>
+
+#include "analysis/closure/dependency_forms.h"
+
+namespace {
+
+// The strongly connected components of the graph with a node per attribute
+// and per dependency, an edge from each name of a left side to its
+// dependency and from a dependency to each name of its right side. They are
+// numbered as they are completed, so a node that reaches another in a
+// different component has the higher number.
+std::vector<std::uint32_t> reach_ranks(const DependencyIndex& index) {
+  const std::size_t attributes = index.attribute_count();
+  std::vector<AttributeId> from;
+  IdLists to;
+  for (std::uint32_t d = 0; d < index.size(); ++d) {
+    const auto node = static_cast<AttributeId>(attributes + d);
+    for (AttributeId a : index.lhs(d)) {
+      from.push_back(a);
+      to.ids.push_back(node);
+      to.end_list();
+    }
+    from.push_back(node);
+    to.add_list(index.rhs(d));
+  }
+  std::vector<std::uint32_t> ranks =
+      strongly_connected_components(from, to, attributes + index.size());
+  ranks.resize(attributes);
+  return ranks;
+}
+
+}  // namespace
+
+ClosureShortcuts::ClosureShortcuts(const DependencyIndex& index, std::size_t kept_ids_bound)
+    : index_(index),
+      dependencies_(index.size()),
+      ranks_(reach_ranks(index)),
+      brought_in_(index.attribute_count(), 0),
+      bound_(kept_ids_bound) {
+  for (std::uint32_t d = 0; d < index.size(); ++d) {
+    std::span<const AttributeId> lhs = index.lhs(d);
+    for (AttributeId a : index.rhs(d)) {
+      if (!std::binary_search(lhs.begin(), lhs.end(), a)) brought_in_[a] = 1;
+    }
+  }
+}
+
+const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const AttributeId> from,
+                                                           ClosureComputer& closure,
+                                                           WorkBudget& budget) {
+  const std::uint64_t hash = hash_ids(0, from);
+  auto same = [&](std::uint32_t k) {
+    return std::equal(from.begin(), from.end(), entries_[k].from.begin(), entries_[k].from.end());
+  };
+  const std::uint32_t k = numbers_.find(hash, same);
+  if (k == entries_.size()) {
+    // A new set: noted while the bound allows, so that it is kept next time.
+    if (kept_ + from.size() <= bound_) {
+      kept_ += from.size();
+      entries_.push_back({{from.begin(), from.end()}, {}, false});
+      numbers_.find_or_add(hash, [](std::uint32_t) { return false; });
+    }
+    return nullptr;
+  }
+  Entry& entry = entries_[k];
+  if (entry.closed) return &entry.to;
+  budget.charge(1);
+  std::vector<AttributeId> to(from.begin(), from.end());
+  closure.run(
+      from, [&](std::uint32_t) { budget.charge(1); },
+      [&](AttributeId a) {
+        to.push_back(a);
+        return true;
+      });
+  if (kept_ + to.size() > bound_) return nullptr;
+  kept_ += to.size();
+  std::sort(to.begin(), to.end());
+  entry.to = std::move(to);
+  entry.closed = true;
+  return &entry.to;
+}
