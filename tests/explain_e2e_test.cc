@@ -167,7 +167,8 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(doc["repair_preserves"], true);
   // B -> C makes the first row whole; D lies outside every sub-schema.
   EXPECT_EQ(doc["attributes"], json::parse(R"(["A","B","C"])"));
-  EXPECT_EQ(doc["lossless"], json::parse(R"({"holds":true,"row":1,"counterexample":null,
+  EXPECT_EQ(doc["lossless"],
+            json::parse(R"({"holds":true,"decided":true,"row":1,"counterexample":null,
       "steps":[{"rows":[1,2],"agree":["B"],"equated":["C"]}],"steps_complete":true,
       "key":["A"],"repair":[],"repair_holds":true})"));
 
@@ -179,7 +180,7 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(ok["repair"], json::array());
   EXPECT_EQ(ok["attributes"],
             json::parse(R"(["Hallgato","Idopont","Jegy","Kurzus","Oktato","Terem"])"));
-  EXPECT_EQ(ok["lossless"], json::parse(R"({"holds": false, "row": null,
+  EXPECT_EQ(ok["lossless"], json::parse(R"({"holds": false, "decided": true, "row": null,
       "counterexample": [[1, 1, 1, 0, 0, 0], [2, 0, 2, 0, 0, 0], [0, 3, 0, 0, 0, 3]],
       "steps": [{"rows": [1, 2], "agree": ["Kurzus"], "equated": ["Oktato"]},
                 {"rows": [1, 3], "agree": ["Kurzus"], "equated": ["Oktato"]}],
@@ -205,13 +206,15 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
       "violation": {"lhs": ["Kurzus"], "rhs": ["Oktato"], "key": ["Kurzus","Terem"]}})"));
   EXPECT_EQ(ok["forms"][1]["form"], "BCNF");
   EXPECT_TRUE(ok["forms"][1]["violation"].is_null());
-  EXPECT_EQ(ok["design"], json::parse(R"({"lossless": false, "preserving": true,
+  EXPECT_EQ(ok["design"],
+            json::parse(R"({"lossless": false, "lossless_decided": true, "preserving": true,
       "lowest_form": "1NF", "lowest_form_decided": true})"));
 
   // No sub-schema: no join to test.
   ToolRun empty = explain({"--json", file("empty.txt", "")});
   const json none = json::parse(empty.out)["lossless"];
   EXPECT_TRUE(none["holds"].is_null());
+  EXPECT_EQ(none["decided"], true);
   EXPECT_EQ(none["key"], json::array());
 }
 
@@ -231,7 +234,8 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
        "violation": {"lhs": ["I"], "rhs": ["K"], "key": ["I","J"]}}])"));
   EXPECT_EQ(doc["keys"]["of_r"], json::parse(R"([["A","C","D","F","I","J"],
                                                  ["A","C","E","F","I","J"]])"));
-  EXPECT_EQ(doc["design"], json::parse(R"({"lossless": false, "preserving": true,
+  EXPECT_EQ(doc["design"],
+            json::parse(R"({"lossless": false, "lossless_decided": true, "preserving": true,
       "lowest_form": "1NF", "lowest_form_decided": true})"));
 
   // A small budget leaves forms undecided but never claims too much.

@@ -7,7 +7,8 @@
 // "not preserving" exactly while what the page shows is the finished
 // analysis of the current text, and then data-verdict-ms (the worker's time
 // for the verdict) and, once explained, data-explanation-ms. #lossless
-// carries data-lossless="lossless", "lossy", or "none" (no sub-schema, no
+// carries data-lossless="lossless", "lossy", "undecided" (the work budget
+// ran out first) or "none" (no sub-schema, no
 // join to test) exactly while that finished analysis is shown and its
 // explanation did not fail. #design carries data-lowest-form="BCNF", "3NF",
 // "2NF" or "1NF" (the lowest normal form among the sub-schemas, BCNF with
@@ -268,7 +269,7 @@ function show_failure(message) {
 }
 
 function lossless_word(lossless) {
-  if (lossless.holds === null) return 'none';
+  if (lossless.holds === null) return lossless.decided ? 'none' : 'undecided';
   return lossless.holds ? 'lossless' : 'lossy';
 }
 
@@ -329,7 +330,7 @@ function render_lossless_verdict(lossless) {
   const word = lossless_word(lossless);
   ui.lossless.hidden = false;
   ui.lossless.className = `verdict ${word === 'lossless' ? 'yes' : word === 'lossy' ? 'no' : 'pending'}`;
-  ui.lossless.textContent = text(word === 'lossless' ? 'lossless_yes' : word === 'lossy' ? 'lossless_no' : 'lossless_none');
+  ui.lossless.textContent = text(`lossless_${{ lossless: 'yes', lossy: 'no' }[word] ?? word}`);
   ui.lossless_section.hidden = false;
   render_lossless(ui.lossless_details, lossless, shown.verdict.document.schema_count);
 }

@@ -91,12 +91,15 @@ const texts = {
     lossless_yes: 'Lossless join (veszteségmentes)',
     lossless_no: 'Lossy join (nem veszteségmentes)',
     lossless_none: 'No sub-schema: no join to test',
+    lossless_undecided: 'Lossless join not decided within the work budget',
     lossless_waiting: 'Testing the lossless join…',
     lossless_heading: 'Lossless join',
     chase_whole: (row) =>
       `The chase makes row ${row} a on every attribute: the join of the projections gives back the relation.`,
     chase_none_whole: 'No row of the chase becomes a on every attribute.',
     chase_no_schema: 'No sub-schema, so there is no join to test.',
+    chase_undecided:
+      'The quick tests and the chase did not decide within the work budget whether some row becomes a on every attribute.',
     chase_steps: 'Steps of the chase',
     chase_no_steps: 'The chase takes no step: no two rows agree on attributes that determine one on which they differ.',
     chase_no_steps_whole: 'The chase takes no step: the row is a everywhere from the start.',
@@ -115,6 +118,8 @@ const texts = {
       `The counterexample, the tableau where the chase stopped, is shown for at most 16 sub-schemas and 16 attributes; here there are ${whole('en', rows)} and ${whole('en', columns)}. fdpreserve-explain --json gives it.`,
     counterexample_too_large: (rows, columns) =>
       `The counterexample, the tableau where the chase stopped, is too large to show (${whole('en', rows)} rows, ${whole('en', columns)} columns).`,
+    counterexample_cut: () =>
+      'The join is lossy as no row can become a on every attribute; the chase that gives the counterexample did not finish within the work budget.',
     key: 'Key of all the attributes',
     repair_heading: 'Repair',
     repair_intro: 'Adding these sub-schemas preserves every dependency:',
@@ -146,7 +151,13 @@ const texts = {
       'The proposal replaces the text: its sub-schemas, an empty line, then the dependency lines as they are.',
     design: (d) =>
       [
-        d.lossless === null ? 'No join to test' : d.lossless ? 'Lossless' : 'Lossy',
+        d.lossless === null
+          ? d.lossless_decided
+            ? 'No join to test'
+            : 'Lossless join not decided'
+          : d.lossless
+            ? 'Lossless'
+            : 'Lossy',
         d.preserving ? 'dependency-preserving' : 'not dependency-preserving',
         `lowest normal form ${d.lowest_form}${d.lowest_form_decided ? '' : ' or higher (not decided)'}`,
       ].join(', '),
@@ -251,12 +262,15 @@ const texts = {
     lossless_yes: 'veszteségmentes',
     lossless_no: 'nem veszteségmentes',
     lossless_none: 'Nincs részséma, nincs mit összekapcsolni',
+    lossless_undecided: 'A veszteségmentesség a munkakereten belül nem dőlt el',
     lossless_waiting: 'A veszteségmentesség vizsgálata…',
     lossless_heading: 'Veszteségmentes felbontás',
     chase_whole: (row) =>
       `A táblázatos módszer (chase) a(z) ${row}. sort minden attribútumon a-ra változtatja: a vetületek összekapcsolása visszaadja a relációt.`,
     chase_none_whole: 'A táblázatos módszer (chase) végén egyik sor sem csupa a.',
     chase_no_schema: 'Nincs részséma, nincs mit összekapcsolni.',
+    chase_undecided:
+      'A gyors próbák és a táblázatos módszer a munkakereten belül nem döntötték el, hogy valamelyik sor csupa a lesz-e.',
     chase_steps: 'A módszer lépései',
     chase_no_steps: 'A módszer egy lépést sem tesz: nincs két sor, amelynek közös értékeiből egy eltérő attribútumuk következne.',
     chase_no_steps_whole: 'A módszer egy lépést sem tesz: a sor kezdettől csupa a.',
@@ -275,6 +289,8 @@ const texts = {
       `Az ellenpélda, a táblázat, ahol a módszer megállt, legfeljebb 16 részsémáig és 16 attribútumig látszik; itt ${whole('hu', rows)} és ${whole('hu', columns)} van. Az fdpreserve-explain --json kiírja.`,
     counterexample_too_large: (rows, columns) =>
       `Az ellenpélda, a táblázat, ahol a módszer megállt, túl nagy ahhoz, hogy megjelenjen (${whole('hu', rows)} sor, ${whole('hu', columns)} oszlop).`,
+    counterexample_cut: () =>
+      'A felbontás nem veszteségmentes, mert egyik sor sem lehet csupa a; az ellenpéldát adó módszer a munkakereten belül nem ért véget.',
     key: 'Kulcs (az összes attribútumra)',
     repair_heading: 'Javítás',
     repair_intro: 'Ezekkel a részsémákkal minden függőség megmarad:',
@@ -307,7 +323,13 @@ const texts = {
       'A javaslat a szöveg helyére kerül: a részsémái, egy üres sor, majd a függőségek sorai változatlanul.',
     design: (d) =>
       [
-        d.lossless === null ? 'nincs összekapcsolás' : d.lossless ? 'veszteségmentes' : 'nem veszteségmentes',
+        d.lossless === null
+          ? d.lossless_decided
+            ? 'nincs összekapcsolás'
+            : 'a veszteségmentesség nem dőlt el'
+          : d.lossless
+            ? 'veszteségmentes'
+            : 'nem veszteségmentes',
         d.preserving ? 'függőségőrző' : 'nem függőségőrző',
         `a legalacsonyabb normálforma ${d.lowest_form}${d.lowest_form_decided ? '' : ' vagy magasabb (nem dőlt el)'}`,
       ].join(', '),

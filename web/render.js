@@ -358,7 +358,13 @@ function render_tableau(lossless) {
 // core sent them (small inputs), else why not, and a key of R.
 export function render_lossless(container, lossless, schema_count) {
   if (lossless.holds === null) {
-    container.replaceChildren(element('p', {}, text('chase_no_schema')));
+    const parts = [element('p', {}, text(lossless.decided ? 'chase_no_schema' : 'chase_undecided'))];
+    if (!lossless.decided) {
+      parts.push(
+        element('dl', {}, element('dt', {}, text('key')), element('dd', { class: 'key' }, `{${format_names(lossless.key)}}`)),
+      );
+    }
+    container.replaceChildren(...parts);
     return;
   }
   const parts = [element('p', {}, lossless.holds ? text('chase_whole', lossless.row) : text('chase_none_whole'))];
@@ -375,7 +381,9 @@ export function render_lossless(container, lossless, schema_count) {
       ? 'tableau_not_shown'
       : lossless.tableau_kept
         ? 'counterexample_not_shown'
-        : 'counterexample_too_large';
+        : schema_count * lossless.column_count <= 1000000
+          ? 'counterexample_cut'
+          : 'counterexample_too_large';
     parts.push(element('p', { class: 'hint' }, text(why, schema_count, lossless.column_count)));
   }
   parts.push(

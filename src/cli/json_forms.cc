@@ -17,6 +17,7 @@ const char* form_name(NormalForm form) {
 void write_design_json(JsonWriter& json, const Analysis& analysis) {
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
   json.out() << "{\"lossless\": " << (lossless ? json_boolean(*lossless) : "null")
+             << ", \"lossless_decided\": " << json_boolean(analysis.lossless.chase.decided)
              << ", \"preserving\": " << json_boolean(analysis.preservation.preserving)
              << ", \"lowest_form\": \"" << form_name(analysis.forms.lowest)
              << "\", \"lowest_form_decided\": " << json_boolean(analysis.forms.lowest_decided)

@@ -8,7 +8,8 @@
 //      "keys": [[...], ...], "keys_complete": true | false,
 //      "violation": {"lhs": [...], "rhs": [...], "key": [...] | null} | null},
 //     ...],
-//   "design": {"lossless": true | false | null, "preserving": true | false,
+//   "design": {"lossless": true | false | null, "lossless_decided": true | false,
+//              "preserving": true | false,
 //              "lowest_form": "BCNF" | "3NF" | "2NF" | "1NF", "lowest_form_decided": true | false}
 //
 // "prime" lists the names known to be prime; with "prime_complete" false

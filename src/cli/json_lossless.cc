@@ -6,7 +6,8 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
   o << ",\n \"attributes\": ";
   json.names(chase.attributes);
   o << ",\n \"lossless\": {\"holds\": "
-    << (chase.lossless ? (*chase.lossless ? "true" : "false") : "null") << ", \"row\": ";
+    << (chase.lossless ? (*chase.lossless ? "true" : "false") : "null")
+    << ", \"decided\": " << json_boolean(chase.decided) << ", \"row\": ";
   if (chase.whole_row) {
     o << std::size_t{*chase.whole_row} + 1;
   } else {

@@ -2,7 +2,8 @@
 //
 //   "attributes": [...],            the names of R in attribute order: the columns
 //   "lossless": {
-//     "holds": true | false | null,   null: no sub-schema, no join to test
+//     "holds": true | false | null,   null: no sub-schema, no join to test, or not decided
+//     "decided": true | false,        false: the work budget (--budget) ran out first
 //     "row": 3 | null,                lossless: the 1-based sub-schema whose row became whole
 //     "counterexample": [[0, 1, ...], ...] | null,
 //                                     lossy: the final tableau, one row per sub-schema, one
@@ -10,7 +11,9 @@
 //                                     1-based number of the first row holding the value; null
 //                                     when lossless or when rows x columns exceeds 10^6
 //     "steps": [{"rows": [1, 2], "agree": [...], "equated": [...]}, ...],
-//                                     the chase's steps as they happened, the first 1000
+//                                     the chase's steps as they happened, the first 1000;
+//                                     [] when the quick tests decided and the chase was
+//                                     cut short (a large input), or when not decided
 //     "steps_complete": true | false,
 //     "key": [...],                   a key of R; [] with no sub-schema
 //     "repair": [[...]],              added after "repair" so that the join is lossless too

@@ -39,6 +39,7 @@ struct Texts {
   std::string_view lossless;
   std::string_view lossy;
   std::string_view no_join;
+  std::string_view join_open;
   std::string_view preserving;
   std::string_view not_preserving;
   std::string_view lowest;
@@ -71,6 +72,7 @@ constexpr Texts kEnglish = {
     "lossless",
     "lossy",
     "no join",
+    "lossless join not decided",
     "dependency-preserving",
     "not dependency-preserving",
     "lowest normal form ",
@@ -103,6 +105,7 @@ constexpr Texts kHungarian = {
     "veszteségmentes",
     "nem veszteségmentes",
     "nincs összekapcsolás",
+    "a veszteségmentesség nem dőlt el",
     "függőségőrző",
     "nem függőségőrző",
     "a legalacsonyabb normálforma ",
@@ -112,9 +115,10 @@ constexpr Texts kHungarian = {
 void design_line(Output& out, const Analysis& analysis, const Texts& texts) {
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
   out << texts.design
-      << (!lossless   ? texts.no_join
-          : *lossless ? texts.lossless
-                      : texts.lossy)
+      << (!analysis.lossless.chase.decided ? texts.join_open
+          : !lossless                      ? texts.no_join
+          : *lossless                      ? texts.lossless
+                                           : texts.lossy)
       << ", " << (analysis.preservation.preserving ? texts.preserving : texts.not_preserving)
       << ", " << texts.lowest << form_name(analysis.forms.lowest)
       << (analysis.forms.lowest_decided ? "" : texts.lowest_open) << '\n';

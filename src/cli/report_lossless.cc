@@ -11,6 +11,7 @@ namespace {
 struct Texts {
   std::string_view heading;
   std::string_view no_schema;
+  std::string_view undecided;
   std::string_view lossless;
   std::string_view lossy;
   std::string_view whole_before;  // around the sub-schema's number
@@ -20,6 +21,7 @@ struct Texts {
   std::string_view counterexample;
   std::string_view counterexample_json;
   std::string_view counterexample_too_large;
+  std::string_view counterexample_cut;
   std::string_view steps;
   std::string_view no_steps;
   std::string_view more_steps;
@@ -37,6 +39,7 @@ struct Texts {
 constexpr Texts kEnglish = {
     "Lossless join: ",
     "no sub-schema, so there is no join to test",
+    "not decided within the work budget (see --budget)",
     "veszteségmentes (lossless)",
     "nem veszteségmentes (lossy)",
     "  The chase makes the row of sub-schema ",
@@ -51,6 +54,8 @@ constexpr Texts kEnglish = {
     "  dependency on the attributes of the sub-schemas, yet the join of its projections also\n"
     "  holds the row that is distinguished everywhere; --json gives it.",
     "  Counterexample: the tableau where the chase stopped; it is too large to show.",
+    "  Counterexample: no row can become distinguished on every attribute; the chase that\n"
+    "  gives the tableau did not finish within the work budget (see --budget).",
     "  Steps:",
     "  Steps: none.",
     "    (the first steps only)",
@@ -70,6 +75,7 @@ constexpr Texts kEnglish = {
 constexpr Texts kHungarian = {
     "Veszteségmentes felbontás: ",
     "nincs részséma, nincs mit összekapcsolni",
+    "a munkakereten belül nem dőlt el (lásd --budget)",
     "veszteségmentes",
     "nem veszteségmentes",
     "  A táblázatos módszer (chase) a(z) ",
@@ -84,6 +90,8 @@ constexpr Texts kHungarian = {
     "  attribútumain érvényes összes függőséget, a vetületeinek összekapcsolása mégis\n"
     "  tartalmazza a csupa a sort; a --json kiírja.",
     "  Ellenpélda: a táblázat, ahol a módszer megállt; túl nagy ahhoz, hogy megjelenjen.",
+    "  Ellenpélda: egyik sor sem lehet csupa a; a táblázatot adó módszer a munkakereten\n"
+    "  belül nem ért véget (lásd --budget).",
     "  Lépések:",
     "  Lépések: nincsenek.",
     "    (csak az első lépések)",
@@ -113,6 +121,13 @@ class LosslessSection {
 
   void write() {
     out_ << '\n' << texts_.heading;
+    if (!chase_.decided) {
+      out_ << texts_.undecided << '\n' << texts_.key;
+      names(lossless_.key);
+      out_ << '\n';
+      repair();
+      return;
+    }
     if (!chase_.lossless) {
       out_ << texts_.no_schema << '\n';
       repair();
@@ -132,9 +147,11 @@ class LosslessSection {
       tableau();
     }
     if (!*chase_.lossless) {
-      out_ << (small                    ? texts_.counterexample
-               : chase_.tableau.empty() ? texts_.counterexample_too_large
-                                        : texts_.counterexample_json)
+      const bool owed = input_.schemas.size() * chase_.attributes.size() <= ChaseLimits{}.max_cells;
+      out_ << (small                     ? texts_.counterexample
+               : !chase_.tableau.empty() ? texts_.counterexample_json
+               : owed                    ? texts_.counterexample_cut
+                                         : texts_.counterexample_too_large)
            << '\n';
     }
     out_ << texts_.key;

@@ -12,7 +12,8 @@
 //    "lost": [{"line": 5, "lhs": [...], "rhs": [...]}, ...],   the first lost
 //    "lost_count": N, "dependency_count": N,
 //    "form_counts": {"BCNF": N, "3NF": N, "2NF": N, "1NF": N}, "undecided": N,
-//    "design": {"lossless", "preserving", "lowest_form", "lowest_form_decided"},
+//    "design": {"lossless", "lossless_decided", "preserving", "lowest_form",
+//               "lowest_form_decided"},
 //    "text": "..."}
 //
 // "lost", "form_counts" and "design" are the checks, run on the input with

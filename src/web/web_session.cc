@@ -68,6 +68,8 @@ std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
                      input.schemas.size() <= kShownTableauSide;
   std::string json = "{\"holds\": ";
   json += chase.lossless ? (*chase.lossless ? "true" : "false") : "null";
+  json += ", \"decided\": ";
+  json += json_boolean(chase.decided);
   json += ", \"row\": ";
   json += chase.whole_row ? std::to_string(std::size_t{*chase.whole_row} + 1) : "null";
   json += ", \"column_count\": " + std::to_string(width);
@@ -181,6 +183,8 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
   json += "]}, \"design\": {\"lossless\": ";
   json += lossless ? json_boolean(*lossless) : "null";
+  json += ", \"lossless_decided\": ";
+  json += json_boolean(analysis.lossless.chase.decided);
   json += ", \"preserving\": ";
   json += json_boolean(analysis.preservation.preserving);
   json += ", \"lowest_form\": \"";

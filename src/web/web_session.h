@@ -51,7 +51,7 @@ class WebSession {
   //   {"trivial": N, "local": N, "derived": N, "lost": N,
   //    "first_lost": 0-based index or null, "derived_steps": true|false,
   //    "attribute_count": N, "attributes": [every name] or null (above 16),
-  //    "lossless": {"holds", "row", "steps_complete", "key", "repair",
+  //    "lossless": {"holds", "decided", "row", "steps_complete", "key", "repair",
   //                 "repair_holds"                as in the document,
   //                 "column_count": N,            the attributes of R
   //                 "tableau_kept": true|false,   false when rows x columns > 10^6

@@ -124,7 +124,7 @@ TEST(WebSession, PagesAndSummary) {
       "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
       "\"derived_steps\": true, "
       "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"], "
-      "\"lossless\": {\"holds\": true, \"row\": 1, \"column_count\": 3, "
+      "\"lossless\": {\"holds\": true, \"decided\": true, \"row\": 1, \"column_count\": 3, "
       "\"tableau_kept\": true, \"columns\": [\"A\",\"B\",\"C\"], "
       "\"tableau\": [[0, 0, 0], [2, 0, 0]], "
       "\"steps\": [{\"rows\": [1, 2], \"agree\": [\"B\"], \"equated\": [\"C\"]}], "
@@ -138,7 +138,8 @@ TEST(WebSession, PagesAndSummary) {
       "\"keys\": [[\"A\"]], \"key_count\": 1, \"keys_complete\": true, \"violation\": null}, "
       "{\"schema\": 2, \"names\": [\"B\",\"C\"], \"form\": \"BCNF\", \"decided\": true, "
       "\"keys\": [[\"B\"]], \"key_count\": 1, \"keys_complete\": true, \"violation\": null}]}, "
-      "\"design\": {\"lossless\": true, \"preserving\": false, \"lowest_form\": \"BCNF\", "
+      "\"design\": {\"lossless\": true, \"lossless_decided\": true, \"preserving\": false, "
+      "\"lowest_form\": \"BCNF\", "
       "\"lowest_form_decided\": true}}");
   struct Case {
     std::size_t start;
@@ -197,16 +198,16 @@ TEST(WebSession, SummaryHasTheLosslessJoin) {
   };
   const Case cases[] = {
       {"lossless: B -> C makes row 1 whole", "A,B\nB,C\n\nB->C\n",
-       R"({"holds": true, "row": 1, "column_count": 3, "tableau_kept": true, )"
+       R"({"holds": true, "decided": true, "row": 1, "column_count": 3, "tableau_kept": true, )"
        R"("columns": ["A","B","C"], "tableau": [[0, 0, 0], [2, 0, 0]], )"
        R"("steps": [{"rows": [1, 2], "agree": ["B"], "equated": ["C"]}], )"
        R"("steps_complete": true, "key": ["A","B"], "repair": [], "repair_holds": true})"},
       {"preserving but lossy: a key to add", "A,B\nB,C\n\nA->B\n",
-       R"({"holds": false, "row": null, "column_count": 3, "tableau_kept": true, )"
+       R"({"holds": false, "decided": true, "row": null, "column_count": 3, "tableau_kept": true, )"
        R"("columns": ["A","B","C"], "tableau": [[0, 0, 1], [2, 0, 0]], "steps": [], )"
        R"("steps_complete": true, "key": ["A","C"], "repair": [["A","C"]], "repair_holds": true})"},
       {"no sub-schema", "",
-       R"({"holds": null, "row": null, "column_count": 0, "tableau_kept": false, )"
+       R"({"holds": null, "decided": true, "row": null, "column_count": 0, "tableau_kept": false, )"
        R"("columns": null, "tableau": null, "steps": null, )"
        R"("steps_complete": true, "key": [], "repair": [], "repair_holds": true})"},
   };
@@ -229,11 +230,11 @@ TEST(WebSession, SummaryLeavesOutTheTableauOfLargeInputs) {
   WebSession session;
   session.analyse(text);
   std::string summary = session.explain(true);
-  EXPECT_NE(
-      summary.find(R"("lossless": {"holds": false, "row": null, "column_count": 18, )"
-                   R"("tableau_kept": true, "columns": null, "tableau": null, "steps": null, )"
-                   R"("steps_complete": true, "key": ["K")"),
-      std::string::npos)
+  EXPECT_NE(summary.find(
+                R"("lossless": {"holds": false, "decided": true, "row": null, "column_count": 18, )"
+                R"("tableau_kept": true, "columns": null, "tableau": null, "steps": null, )"
+                R"("steps_complete": true, "key": ["K")"),
+            std::string::npos)
       << summary;
   EXPECT_NE(explain_document(text).find("\"counterexample\": [[0, 0, 1,"), std::string::npos);
 }
@@ -260,7 +261,7 @@ TEST(WebSession, SummaryHasTheKeysAndFormsOfTheDocument) {
        R"("keys": [["A"]], "key_count": 1, "keys_complete": true, "violation": null}, )"
        R"({"schema": 3, "names": ["H","C"], "form": "BCNF", "decided": true, )"
        R"("keys": [["H"]], "key_count": 1, "keys_complete": true, "violation": null}]}, )"
-       R"("design": {"lossless": true, "preserving": true, "lowest_form": "1NF", )"
+       R"("design": {"lossless": true, "lossless_decided": true, "preserving": true, "lowest_form": "1NF", )"
        R"("lowest_form_decided": true})"},
       {"3NF: C -> B with B prime", "A,B,C\n\nA,B->C\nC->B\n",
        R"("keys": {"of_r": [["A","B"], ["A","C"]], "count": 2, "complete": true, )"
@@ -270,14 +271,14 @@ TEST(WebSession, SummaryHasTheKeysAndFormsOfTheDocument) {
        R"({"schema": 1, "names": ["A","B","C"], "form": "3NF", "decided": true, )"
        R"("keys": [["A","B"], ["A","C"]], "key_count": 2, "keys_complete": true, )"
        R"("violation": {"lhs": ["C"], "rhs": ["B"], "key": null}}]}, )"
-       R"("design": {"lossless": true, "preserving": true, "lowest_form": "3NF", )"
+       R"("design": {"lossless": true, "lossless_decided": true, "preserving": true, "lowest_form": "3NF", )"
        R"("lowest_form_decided": true})"},
       {"no sub-schema: the empty set is the key of no name", "",
        R"("keys": {"of_r": [[]], "count": 1, "complete": true, )"
        R"("prime": [], "prime_count": 0, "prime_complete": true}, )"
        R"("forms": {"counts": {"BCNF": 0, "3NF": 0, "2NF": 0, "1NF": 0}, "undecided": 0, )"
        R"("all": true, "schemas": []}, )"
-       R"("design": {"lossless": null, "preserving": true, "lowest_form": "BCNF", )"
+       R"("design": {"lossless": null, "lossless_decided": true, "preserving": true, "lowest_form": "BCNF", )"
        R"("lowest_form_decided": true})"},
   };
   for (const Case& c : cases) {
@@ -520,6 +521,7 @@ TEST(WebSession, ProposesADesignWithItsChecks) {
     EXPECT_EQ(summary["lost"], nlohmann::json(c.lost)) << c.name;
     EXPECT_EQ(summary["lost_count"], c.lost.size()) << c.name;
     EXPECT_EQ(summary["design"], nlohmann::json({{"lossless", true},
+                                                 {"lossless_decided", true},
                                                  {"preserving", c.preserving},
                                                  {"lowest_form", c.lowest_form},
                                                  {"lowest_form_decided", true}}))
