@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/lossless/chase.h"
+#include "analysis/preservation/cover.h"
 #include "analysis/preservation/explanation.h"
 #include "analysis/preservation/preservation.h"
 #include "analysis/reference/brute_force.h"
@@ -78,12 +80,23 @@ std::string written(Write write) {
 }
 
 // The lossless join: the tableau's own properties and the key always, the
-// literal chase within the budget.
+// literal chase within the budget; the join again under a small work budget
+// taken from the input, which may leave it open but never answers otherwise.
 void check_lossless(const InternedInput& input, const LosslessExplanation& l,
                     const std::vector<IdSet>& schemas, std::size_t size) {
   const ChaseResult& c = l.chase;
+  if (!c.decided) {
+    check(!c.lossless && !schemas.empty(), "an open join has a verdict");
+    return;
+  }
   check(c.lossless.has_value() == !schemas.empty(), "a join without sub-schemas was tested");
   if (!c.lossless) return;
+  ChaseLimits small_budget;
+  small_budget.work = size % 97;
+  const ChaseResult cut =
+      chase(input.schemas, implying_subset(input), input.attribute_count(), small_budget);
+  check(cut.decided ? cut.lossless == c.lossless : !cut.lossless,
+        "a small budget changes the lossless verdict");
   IdSet relation;
   for (const IdSet& s : schemas)
     relation.insert(s.begin(), s.end());
@@ -99,6 +112,11 @@ void check_lossless(const InternedInput& input, const LosslessExplanation& l,
   check(l.repair.size() <= 1 && l.repair_holds, "the full repair does not hold");
   check(c.whole_row.has_value() == *c.lossless, "a whole row without a lossless join");
   const std::size_t width = c.attributes.size();
+  if (c.tableau.empty() && schemas.size() * width > 0) {
+    // The quick tests decided and the chase was cut short: a large input.
+    check(!c.steps_complete && c.steps.empty(), "steps without the chase");
+    return;
+  }
   check(c.tableau.size() == schemas.size() * width, "the tableau has the wrong size");
   for (std::size_t r = 0; r < schemas.size(); ++r) {
     bool whole = true;

@@ -66,7 +66,6 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
   }
   Entry& entry = entries_[k];
   if (entry.closed) return &entry.to;
-  budget.charge(1);
   std::vector<AttributeId> to(from.begin(), from.end());
   closure.run(
       from, [&](std::uint32_t) { budget.charge(1); },

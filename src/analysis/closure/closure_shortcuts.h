@@ -38,7 +38,7 @@ class ClosureShortcuts {
   // The whole closure of `from` (sorted), sorted, when `from` has come up
   // before: closed now on its second time, and kept while the bound allows.
   // Null for a set seen for the first time, or when the bound is reached.
-  // Charges one unit per closure begun and dependency fired.
+  // Charges one unit per dependency fired.
   const std::vector<AttributeId>* repeated(std::span<const AttributeId> from,
                                            ClosureComputer& closure, WorkBudget& budget);
 

@@ -86,6 +86,8 @@ TEST(NormalForm, MatchesTheDefinitionOnSmallInputs) {
     const std::vector<NameDependency> dependencies = as_name_sets(small.dependencies);
     const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
     ClosureComputer closure(index, input.attribute_count());
+    // A small bound, so that closures are both kept and not.
+    ClosureShortcuts shortcuts(index, 8);
     NameSet in_some;
     for (const L& schema : small.decomposition)
       in_some.insert(schema.begin(), schema.end());
@@ -116,6 +118,15 @@ TEST(NormalForm, MatchesTheDefinitionOnSmallInputs) {
       expect_sound(partial, truth, input, set, dependencies);
       EXPECT_LE(small_budget.used, small_budget.limit + index.size() + 1);
       cut_short += partial.decided ? 0 : 1;
+
+      // With the shortcuts shared by the sub-schemas, as the design's forms
+      // use them: the same verdict.
+      WorkBudget shortcut_budget;
+      const FormVerdict quick = normal_form(input.schemas[s], closure, shortcut_budget, &shortcuts);
+      EXPECT_TRUE(quick.decided);
+      EXPECT_EQ(quick.form, verdict.form);
+      EXPECT_EQ(quick.keys.keys, verdict.keys.keys);
+      expect_sound(quick, truth, input, set, dependencies);
     }
   }
   for (int form = 0; form < 4; ++form)

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "analysis/lossless/lossless_explanation.h"
+#include "analysis/lossless/quick_join.h"
 #include "analysis/preservation/cover.h"
 #include "analysis/preservation/explanation.h"
 #include "analysis/preservation/preservation.h"
 #include "analysis/reference/brute_force.h"
 #include "analysis/reference/random_input.h"
+#include "analysis/reference/shapes.h"
 
 namespace {
 
@@ -193,6 +195,137 @@ TEST(Chase, AgreesWithTheDefinition) {
   EXPECT_GE(lossless, 300);
   EXPECT_GE(lossy, 300);
   EXPECT_GE(repaired, 100);
+}
+
+bool whole(const std::vector<unsigned>& row) {
+  return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
+}
+
+bool lossless_by_definition(const Decomposition& decomposition, const DependencySet& dependencies) {
+  std::vector<Attribute> columns;
+  const auto slow = chase_by_definition(decomposition, dependencies, columns);
+  return std::any_of(slow.begin(), slow.end(), whole);
+}
+
+QuickJoin quick_of(const InternedInput& input, std::uint64_t budget = kDefaultWorkBudget) {
+  const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
+  ClosureComputer closure(index, input.attribute_count());
+  const IdLists members = distinct_sorted(input.schemas);
+  std::vector<AttributeId> attributes = members.ids;
+  keep_distinct_sorted(attributes);
+  WorkBudget work{budget};
+  return quick_join_test(members, attributes, closure, work);
+}
+
+// The quick tests against the literal chase: when they decide, they decide
+// as it does, and the row they name becomes whole in it.
+void expect_quick_agrees(const Decomposition& decomposition, const DependencySet& dependencies,
+                         const QuickJoin& quick, const std::string& what) {
+  if (!quick.lossless) return;
+  std::vector<Attribute> columns;
+  const auto slow = chase_by_definition(decomposition, dependencies, columns);
+  EXPECT_EQ(*quick.lossless, std::any_of(slow.begin(), slow.end(), whole)) << what;
+  EXPECT_EQ(quick.whole_row.has_value(), *quick.lossless) << what;
+  if (quick.whole_row) {
+    ASSERT_LT(*quick.whole_row, slow.size()) << what;
+    EXPECT_TRUE(whole(slow[*quick.whole_row])) << what;
+  }
+}
+
+// Stars, chains, trees, vertical partitions and wide relations are decided
+// by the quick tests alone, as the literal chase decides them; large ones
+// within a budget of a few units per id of the input, with the row the
+// quick tests name and without the chase's tableau.
+TEST(Chase, ShapesAreDecidedQuicklyAsTheLiteralChaseDecides) {
+  std::mt19937 random(20261216);
+  for (Shape shape : kShapes) {
+    for (int n : {1, 2, 5, 12, 30}) {
+      const std::string what = std::string(shape_name(shape)) + " of " + std::to_string(n);
+      const ShapeInput small = shape_input(shape, n, random);
+      EXPECT_EQ(lossless_by_definition(small.decomposition, small.dependencies), small.lossless)
+          << what;
+      const InternedInput input = intern(small.decomposition, small.dependencies);
+      const QuickJoin quick = quick_of(input);
+      ASSERT_TRUE(quick.lossless.has_value()) << what;
+      expect_quick_agrees(small.decomposition, small.dependencies, quick, what);
+      EXPECT_EQ(chase_of(input).lossless, small.lossless) << what;
+    }
+    const ShapeInput large = shape_input(shape, 3000, random);
+    const InternedInput input = intern(large.decomposition, large.dependencies);
+    const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
+    ChaseLimits limits;
+    limits.work = 20 * (input.schemas.ids.size() + input.lhs.ids.size() + input.rhs.ids.size());
+    const ChaseResult result = chase(input.schemas, index, input.attribute_count(), limits);
+    EXPECT_TRUE(result.decided) << shape_name(shape);
+    EXPECT_EQ(result.lossless, large.lossless) << shape_name(shape);
+    EXPECT_EQ(result.whole_row, quick_of(input).whole_row) << shape_name(shape);
+    if (input.schemas.size() > 1) {
+      EXPECT_TRUE(result.tableau.empty()) << shape_name(shape);
+    }
+  }
+}
+
+TEST(Chase, QuickTestsAgreeWithTheDefinition) {
+  std::mt19937 random(1216);
+  int decided = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const SmallInput small = random_small_input(random);
+    const QuickJoin quick = quick_of(intern(small.decomposition, small.dependencies));
+    expect_quick_agrees(small.decomposition, small.dependencies, quick,
+                        "input " + std::to_string(i));
+    decided += quick.lossless ? 1 : 0;
+  }
+  EXPECT_GE(decided, 2000);
+}
+
+// Under a small budget the join is decided as the literal chase decides it,
+// with its counterexample, or left open (no verdict, no steps), never
+// answered otherwise; the full repair still holds by the definitions.
+TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
+  std::mt19937 random(161216);
+  int open = 0;
+  int decided = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const SmallInput small = random_small_input(random);
+    if (small.decomposition.empty()) continue;
+    const InternedInput input = intern(small.decomposition, small.dependencies);
+    const std::string what = "input " + std::to_string(i);
+    ChaseLimits limits;
+    limits.work = random() % 30;
+    const Explanation preservation = explain_preservation(input);
+    const LosslessExplanation e =
+        explain_lossless_join(input, preservation, implying_subset(input), limits);
+    const ChaseResult& result = e.chase;
+    std::vector<Attribute> columns;
+    const auto slow = chase_by_definition(small.decomposition, small.dependencies, columns);
+    if (!result.decided) {
+      ++open;
+      EXPECT_FALSE(result.lossless.has_value()) << what;
+      EXPECT_TRUE(result.steps.empty() && result.tableau.empty()) << what;
+      EXPECT_FALSE(result.steps_complete) << what;
+    } else {
+      ++decided;
+      ASSERT_TRUE(result.lossless.has_value()) << what;
+      EXPECT_EQ(*result.lossless, std::any_of(slow.begin(), slow.end(), whole)) << what;
+      if (result.whole_row) {
+        EXPECT_TRUE(whole(slow[*result.whole_row])) << what;
+      }
+      if (!*result.lossless && !result.tableau.empty()) {
+        EXPECT_EQ(rows_of(result, slow.size()), slow) << what;
+      }
+    }
+    Decomposition full = small.decomposition;
+    for (const auto* added : {&preservation.repair, &e.repair}) {
+      for (const std::vector<AttributeId>& schema : *added) {
+        NameSet names = names_of(input, schema);
+        full.emplace_back(names.begin(), names.end());
+      }
+    }
+    EXPECT_TRUE(e.repair_holds) << what;
+    EXPECT_TRUE(lossless_by_definition(full, small.dependencies)) << what;
+  }
+  EXPECT_GE(open, 200);
+  EXPECT_GE(decided, 1000);
 }
 
 }  // namespace
