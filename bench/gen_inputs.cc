@@ -22,6 +22,10 @@
 //             rest, DEPS/2 dependencies each, sub-schemas and dependencies
 //             mixed; preserving, but the join of the sub-schemas is lossy (no
 //             dependency links the halves). ATTRS >= 4, DEPS >= 4.
+//   star, pathchain, revchain, tree, vpartition, lossychain, widerel
+//             the shapes of real decompositions, DEPS sub-schemas of one
+//             dependency each (widerel: one relation of DEPS + 1 names);
+//             ATTRS is not used. See gen/families/families.h.
 // The same arguments always give the same file. A summary line goes to
 // standard error: sizes, the verdict found by the generator's own
 // preservation test, for lossy the position of the first lost dependency, and
@@ -70,6 +74,9 @@ const char kUsage[] =
     "            several of them (preserving)\n"
     "  lossyjoin two synth3nf instances over disjoint halves of the names, mixed:\n"
     "            preserving, but the join is lossy\n"
+    "  star, pathchain, revchain, tree, vpartition, lossychain, widerel\n"
+    "            shapes of DEPS small sub-schemas (widerel: one relation of DEPS + 1\n"
+    "            names), each holding its dependency; ATTRS is not used\n"
     "The same arguments always give the same file.\n"
     "\n"
     "--check runs the preservation test on every dependency of FILE, in file\n"

@@ -1,4 +1,4 @@
-// The five families of benchmark inputs. Each draws everything from the one
+// The families of benchmark inputs. Each draws everything from the one
 // random source it is given, so a seed always gives the same instance, checks
 // what it claims about its instance as it builds it (a failed self-check
 // throws std::logic_error), and reports the verdict and a few facts for the
@@ -12,8 +12,9 @@
 #include "gen/families/generated.h"
 #include "gen/random_source.h"
 
-// Families: "synth3nf", "lossy", "chain", "wide", "lossyjoin". Throws std::invalid_argument
-// on an unknown family or unusable sizes.
+// Families: "synth3nf", "lossy", "chain", "wide", "lossyjoin", and the shapes "star",
+// "pathchain", "revchain", "tree", "vpartition", "lossychain", "widerel" (`attrs` unused).
+// Throws std::invalid_argument on an unknown family or unusable sizes.
 Generated generate_family(const std::string& family, std::int64_t deps, int attrs,
                           std::uint64_t seed);
 
@@ -56,5 +57,26 @@ Generated generate_wide(std::int64_t deps, int n, Rng& rng);
 // every dependency lies within one half, no left side is empty, and each half
 // as in synth3nf.
 Generated generate_lossyjoin(std::int64_t deps, int n, Rng& rng);
+
+// The shapes: `deps` sub-schemas, each holding one dependency, so all
+// preserve their dependencies. Checked: every dependency within its
+// sub-schema; for the lossless ones, one sub-schema's closure covers every
+// name (its chase row becomes whole); for lossychain, no dependency names
+// the single names.
+//   star:       (a1, ai) with a1 -> ai: one wide table split vertically.
+//   pathchain:  (ai, ai+1) with ai -> ai+1.
+//   revchain:   the same pairs with ai+1 -> ai.
+//   tree:       (parent, child) with parent -> child, each new node's parent
+//               drawn from the nodes before it (a random recursive tree).
+//   vpartition: (K1, K2, Xi) with K1, K2 -> Xi, and (Xi, Wi) with Xi -> Wi.
+//   lossychain: pathchain plus 1% single-name sub-schemas of names of their
+//               own at random places: lossy.
+//   widerel:    one sub-schema (a1, ..., a(deps+1)) with a1 -> ai: in BCNF.
+Generated generate_star(std::int64_t deps, Rng& rng);
+Generated generate_pathchain(std::int64_t deps, bool reversed, Rng& rng);
+Generated generate_tree(std::int64_t deps, Rng& rng);
+Generated generate_vpartition(std::int64_t deps, Rng& rng);
+Generated generate_lossychain(std::int64_t deps, Rng& rng);
+Generated generate_widerel(std::int64_t deps, Rng& rng);
 
 #endif  // FDPRESERVE_BENCH_GEN_FAMILIES_FAMILIES_H_

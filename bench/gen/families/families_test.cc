@@ -33,6 +33,20 @@ TEST(GenerateFamily, OutputIsPinned) {
             9802999546563636753ull);
   EXPECT_EQ(fnv1a(render_instance(generate_family("lossyjoin", 200, 60, 11).instance)),
             11523266594013102858ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("star", 30, 1, 11).instance)),
+            2669317517061346101ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("pathchain", 30, 1, 11).instance)),
+            3195625269141600467ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("revchain", 30, 1, 11).instance)),
+            579382872597665415ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("tree", 30, 1, 11).instance)),
+            15098329784046696719ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("vpartition", 30, 1, 11).instance)),
+            16639570728821468767ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("lossychain", 30, 1, 11).instance)),
+            1047138085879574471ull);
+  EXPECT_EQ(fnv1a(render_instance(generate_family("widerel", 30, 1, 11).instance)),
+            13348790947451226209ull);
 }
 
 TEST(GenerateFamily, ChainLayout) {
@@ -98,6 +112,41 @@ TEST(GenerateFamily, LossyJoinHalves) {
   PreservationCheck test(n, inst.schemas, &index);
   for (const Dep& d : inst.deps)
     EXPECT_TRUE(test.preserved(d.lhs, d.rhs));
+}
+
+// The shapes: how many sub-schemas and names, every dependency within a
+// sub-schema (so the decomposition preserves them), and the sizes a family
+// promises; the tree's parents come before their children.
+TEST(GenerateFamily, ShapesKeepTheirForm) {
+  struct Case {
+    const char* family;
+    std::size_t schemas;
+    std::size_t names;
+  };
+  const Case cases[] = {
+      {"star", 50, 51},       {"pathchain", 50, 51},  {"revchain", 50, 51}, {"tree", 50, 51},
+      {"vpartition", 50, 52}, {"lossychain", 51, 52}, {"widerel", 1, 51},
+  };
+  for (const Case& c : cases) {
+    const Generated g = generate_family(c.family, 50, 1, 4);
+    const Instance& inst = g.instance;
+    EXPECT_EQ(inst.schemas.size(), c.schemas) << c.family;
+    EXPECT_EQ(inst.names.size(), c.names) << c.family;
+    EXPECT_EQ(inst.deps.size(), 50u) << c.family;
+    EXPECT_TRUE(g.preserving) << c.family;
+    const int n = static_cast<int>(inst.names.size());
+    ClosureIndex index(n, inst.deps);
+    PreservationCheck test(n, inst.schemas, &index);
+    for (const Dep& d : inst.deps) {
+      EXPECT_TRUE(test.preserved(d.lhs, d.rhs)) << c.family;
+    }
+    const bool lossy = std::string(c.family) == "lossychain";
+    EXPECT_NE(g.notes.find(lossy ? "join=lossy" : "join=lossless"), std::string::npos) << c.family;
+  }
+  const Instance tree = generate_family("tree", 200, 1, 9).instance;
+  for (const Dep& d : tree.deps)
+    EXPECT_LT(d.lhs[0], d.rhs[0]);
+  EXPECT_EQ(generate_family("revchain", 3, 1, 1).instance.deps[0], (Dep{{1}, {0}}));
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ ClosureShortcuts::ClosureShortcuts(const DependencyIndex& index, std::size_t kep
 }
 
 const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const AttributeId> from,
+                                                           std::uint32_t floor,
                                                            ClosureComputer& closure,
                                                            WorkBudget& budget) {
   const std::uint64_t hash = hash_ids(0, from);
@@ -59,24 +60,36 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
     // A new set: noted while the bound allows, so that it is kept next time.
     if (kept_ + from.size() <= bound_) {
       kept_ += from.size();
-      entries_.push_back({{from.begin(), from.end()}, {}, false});
+      entries_.push_back({{from.begin(), from.end()}, {}, false, 0, 0});
       numbers_.find_or_add(hash, [](std::uint32_t) { return false; });
     }
     return nullptr;
   }
   Entry& entry = entries_[k];
-  if (entry.closed) return &entry.to;
+  if (entry.closed && entry.floor <= floor) return &entry.to;
+  // A set closed under many floors (the centre of a star) is closed whole:
+  // a chain's names, each in two sets, are not.
+  const std::uint32_t closing_floor = entry.closes < 2 ? floor : 0;
   std::vector<AttributeId> to(from.begin(), from.end());
+  closure.skip_below(ranks_, closing_floor);
   closure.run(
       from, [&](std::uint32_t) { budget.charge(1); },
       [&](AttributeId a) {
         to.push_back(a);
         return true;
       });
-  if (kept_ + to.size() > bound_) return nullptr;
+  closure.skip_below({}, 0);
+  kept_ -= entry.to.size();
+  if (kept_ + to.size() > bound_) {
+    entry.to.clear();
+    entry.closed = false;
+    return nullptr;
+  }
   kept_ += to.size();
   std::sort(to.begin(), to.end());
   entry.to = std::move(to);
   entry.closed = true;
+  entry.floor = closing_floor;
+  ++entry.closes;
   return &entry.to;
 }

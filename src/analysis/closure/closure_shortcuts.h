@@ -35,11 +35,13 @@ class ClosureShortcuts {
     return &index == &index_ && index.size() == dependencies_;
   }
 
-  // The whole closure of `from` (sorted), sorted, when `from` has come up
-  // before: closed now on its second time, and kept while the bound allows.
-  // Null for a set seen for the first time, or when the bound is reached.
-  // Charges one unit per dependency fired.
-  const std::vector<AttributeId>* repeated(std::span<const AttributeId> from,
+  // The closure of `from` (sorted) as far as names ranked `floor` or higher
+  // go, sorted, when `from` has come up before: closed on its second time
+  // with names ranked below `floor` skipped (see ClosureComputer::skip_below)
+  // and kept while the bound allows; closed again when asked with a lower
+  // floor, and whole after that. Null for a set seen for the first time, or
+  // when the bound is reached. Charges one unit per dependency fired.
+  const std::vector<AttributeId>* repeated(std::span<const AttributeId> from, std::uint32_t floor,
                                            ClosureComputer& closure, WorkBudget& budget);
 
  private:
@@ -47,6 +49,8 @@ class ClosureShortcuts {
     std::vector<AttributeId> from;
     std::vector<AttributeId> to;
     bool closed = false;
+    std::uint32_t floor = 0;   // of `to`
+    std::uint32_t closes = 0;  // how often it was closed
   };
 
   const DependencyIndex& index_;

@@ -24,7 +24,7 @@ bool SetClosure::run(const Members& in, std::span<const std::size_t> wanted) {
     for (std::size_t p = 0; p < set_.size(); ++p) {
       if (in[p]) from_.push_back(set_[p]);
     }
-    kept_ = shortcuts_->repeated(from_, closure_, budget_);
+    kept_ = shortcuts_->repeated(from_, floor_, closure_, budget_);
     if (kept_ != nullptr) return true;
   }
   closure_.start();

@@ -12,11 +12,11 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xffffffffU;
 
-// The share of the budget the chase gets once the quick tests have decided
-// and no counterexample is owed: a floor, and so much per id of the
-// sub-schemas.
-constexpr std::uint64_t kChaseShareFloor = std::uint64_t{1} << 16;
-constexpr std::uint64_t kChaseSharePerId = 16;
+// Once the quick tests have decided and no counterexample is owed, the chase
+// still runs for its steps and tableau on a tableau of at most this many
+// cells, on this share of the budget.
+constexpr std::size_t kStepsCells = std::size_t{1} << 16;
+constexpr std::uint64_t kStepsShare = std::uint64_t{1} << 16;
 
 // Closures of agreement sets, restricted to the columns, kept for reuse:
 // many pairs of rows agree on the same set.
@@ -569,16 +569,13 @@ ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::siz
   }
   // The chase itself gives the steps and the tableau. Once the quick tests
   // have decided, it runs on what is left of the budget only when it owes a
-  // counterexample; otherwise on a share that grows with the input, enough
-  // for every small input, and the quick answer stands when that runs out.
-  const bool counterexample =
-      quick.lossless == false && members.size() * attributes.size() <= limits.max_cells;
-  const std::uint64_t share =
-      !quick.lossless || counterexample
-          ? budget.left()
-          : std::max<std::uint64_t>(kChaseShareFloor, kChaseSharePerId * members.ids.size());
-  {
-    BudgetShare part(budget, share);
+  // counterexample; otherwise only on a small tableau, on a share that is
+  // enough for all but odd ones, and the quick answer stands when that runs
+  // out.
+  const std::size_t cells = members.size() * attributes.size();
+  const bool counterexample = quick.lossless == false && cells <= limits.max_cells;
+  if (!quick.lossless || counterexample || cells <= kStepsCells) {
+    BudgetShare part(budget, !quick.lossless || counterexample ? budget.left() : kStepsShare);
     ChaseResult exact =
         Tableau(members, attributes, closure, attribute_count, limits, budget).run(index);
     if (exact.decided) return exact;
