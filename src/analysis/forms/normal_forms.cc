@@ -5,6 +5,7 @@
 
 #include "analysis/closure/set_closure.h"
 #include "analysis/forms/avoiding_search.h"
+#include "analysis/forms/bcnf_from_within.h"
 #include "analysis/forms/minimal_transversals.h"
 
 namespace {
@@ -242,72 +243,6 @@ bool no_name_follows_from_the_others(const std::vector<AttributeId>& ids, Closur
     if (reached != false) return false;
   }
   return true;
-}
-
-// A set that the dependencies touch only from within: when every dependency
-// that fires in the closure of S has its left side within S, the closures
-// of subsets of S, as far as S goes, are those under these dependencies
-// alone, so S is in BCNF when each of them that brings a name of S in has
-// a superkey on its left. The names none of them brings in are then in
-// every key; when they make a superkey, they are the one key. Nothing when
-// this does not settle it or the budget runs out; one closure of S and one
-// per such dependency, instead of one per name.
-std::optional<KeyList> bcnf_from_within(const std::vector<AttributeId>& ids,
-                                        ClosureComputer& closure, WorkBudget& budget,
-                                        ClosureShortcuts* shortcuts) {
-  BudgetShare share(budget, budget.left() / 4);
-  if (budget.spent()) return std::nullopt;
-  budget.charge(1);
-  std::vector<std::uint32_t> fired;
-  closure.run(
-      ids,
-      [&](std::uint32_t d) {
-        budget.charge(1);
-        fired.push_back(d);
-      },
-      [](AttributeId) { return true; });
-  auto in_s = [&](AttributeId a) { return std::binary_search(ids.begin(), ids.end(), a); };
-  const DependencyIndex& index = closure.index();
-  Members brought(ids.size(), 0);
-  std::vector<std::span<const AttributeId>> bringing;  // left sides
-  for (std::uint32_t d : fired) {
-    std::span<const AttributeId> lhs = index.lhs(d);
-    if (!std::all_of(lhs.begin(), lhs.end(), in_s)) return std::nullopt;
-    bool brings = false;
-    for (AttributeId a : index.rhs(d)) {
-      if (!in_s(a) || std::binary_search(lhs.begin(), lhs.end(), a)) continue;
-      brought[static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), a) - ids.begin())] =
-          1;
-      brings = true;
-    }
-    if (brings) bringing.push_back(lhs);
-  }
-  auto less = [](std::span<const AttributeId> x, std::span<const AttributeId> y) {
-    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
-  };
-  std::sort(bringing.begin(), bringing.end(), less);
-  bringing.erase(std::unique(bringing.begin(), bringing.end(),
-                             [](std::span<const AttributeId> x, std::span<const AttributeId> y) {
-                               return std::equal(x.begin(), x.end(), y.begin(), y.end());
-                             }),
-                 bringing.end());
-  SetClosure sets(ids, closure, budget, shortcuts);
-  Members lhs(ids.size(), 0);
-  for (std::span<const AttributeId> side : bringing) {
-    std::fill(lhs.begin(), lhs.end(), 0);
-    for (AttributeId a : side)
-      lhs[static_cast<std::size_t>(std::lower_bound(ids.begin(), ids.end(), a) - ids.begin())] = 1;
-    if (sets.is_superkey(lhs) != true) return std::nullopt;
-  }
-  Members core(ids.size(), 0);
-  for (std::size_t p = 0; p < ids.size(); ++p)
-    core[p] = brought[p] ? 0 : 1;
-  if (sets.is_superkey(core) != true) return std::nullopt;
-  KeyList keys;
-  keys.keys.push_back(ids_of(core, ids));
-  keys.complete = true;
-  keys.prime = keys.keys.front();
-  return keys;
 }
 
 }  // namespace

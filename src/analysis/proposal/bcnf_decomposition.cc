@@ -8,6 +8,7 @@
 #include "analysis/closure/marks.h"
 #include "analysis/closure/schema_index.h"
 #include "analysis/closure/work_budget.h"
+#include "analysis/forms/bcnf_from_within.h"
 #include "analysis/forms/normal_forms.h"
 
 namespace {
@@ -184,7 +185,13 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
       }
     }
     bool proven_bcnf = false;
-    if (!split) split = splitter.split_on_a_name_the_rest_reach(proven_bcnf);
+    if (!split) {
+      // A piece that the dependencies touch only from within is proven in
+      // BCNF (or not) without a closure per name.
+      WorkBudget work{budget};
+      proven_bcnf = bcnf_from_within(piece.names, closure, work).has_value();
+    }
+    if (!split && !proven_bcnf) split = splitter.split_on_a_name_the_rest_reach(proven_bcnf);
     if (!split && !proven_bcnf) {
       WorkBudget work{budget, 0, stop};
       FormVerdict verdict = normal_form(piece.names, closure, work);

@@ -9,6 +9,8 @@
 // the ones before found none, all but the third of polynomial work:
 // - a left side of the cover of R within S whose closure holds more of S but
 //   not all of it;
+// - a proof that S is in BCNF when the dependencies touch it only from
+//   within (bcnf_from_within.h);
 // - a name b of S that the rest of S reaches: S \ {b} -> b, its left side
 //   reduced to a minimal one, breaks BCNF unless that is a superkey; with no
 //   such name S is in BCNF;

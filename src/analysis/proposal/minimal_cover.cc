@@ -105,9 +105,19 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
     return singles[a].lhs.size() > singles[b].lhs.size();
   });
+  // A dependency that alone, among those left, has its right side there
+  // stays without a closure: no other can bring that name in.
+  std::vector<std::uint32_t> bringing(n, 0);
+  for (const Single& s : singles)
+    ++bringing[s.rhs];
   for (std::uint32_t d : order) {
+    if (bringing[singles[d].rhs] == 1) continue;
     dropped[d] = 1;
-    if (!without.reaches(singles[d].lhs, singles[d].rhs)) dropped[d] = 0;
+    if (without.reaches(singles[d].lhs, singles[d].rhs)) {
+      --bringing[singles[d].rhs];
+    } else {
+      dropped[d] = 0;
+    }
   }
 
   for (std::size_t d = 0; d < singles.size(); ++d) {
