@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tool_runner.h"
@@ -253,6 +254,26 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
       EXPECT_EQ(form["form"], doc["forms"][s]["form"]);
     }
     EXPECT_TRUE(form["violation"].is_null() || form["decided"] == true);
+  }
+  // It leaves the lossless join open as well: no verdict, and the report and
+  // the design line say so, in either language.
+  EXPECT_TRUE(low["lossless"]["holds"].is_null());
+  EXPECT_EQ(low["lossless"]["decided"], false);
+  EXPECT_EQ(low["design"]["lossless_decided"], false);
+  EXPECT_TRUE(low["design"]["lossless"].is_null());
+  const std::pair<const char*, std::vector<std::string>> open_lines[] = {
+      {"en",
+       {"\nLossless join: not decided within the work budget (see --budget)\n",
+        "\nDesign: lossless join not decided, "}},
+      {"hu",
+       {"\nVeszteségmentes felbontás: a munkakereten belül nem dőlt el (lásd --budget)\n",
+        "\nA felbontás: a veszteségmentesség nem dőlt el, "}},
+  };
+  for (const auto& [language, lines] : open_lines) {
+    const ToolRun report =
+        explain({"--lang", language, "--budget", "0", FDPRESERVE_EXAMPLES "/normal-forms.txt"});
+    for (const std::string& line : lines)
+      EXPECT_NE(report.out.find(line), std::string::npos) << language << ": " << line;
   }
   EXPECT_EQ(explain({"--budget", "x", FDPRESERVE_EXAMPLES "/normal-forms.txt"}).exit_code, 2);
 }
