@@ -2,8 +2,8 @@
 # their options, their programs, the generated inputs and the timing. Sourced
 # after the script sets $runs to its default number of runs.
 #
-# Sets $root, $quick, $dir, $runs, $fdp, $explain, $gen and $scratch (removed
-# on exit), and defines die, input, best, mib and ratio.
+# Sets $root, $quick, $shapes, $dir, $runs, $fdp, $explain, $gen and $scratch
+# (removed on exit), and defines die, input, best, footprint, mib and ratio.
 
 script=$(basename "$0")
 
@@ -14,10 +14,12 @@ die() {
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 quick=0
+shapes=0
 dir=${TMPDIR:-/tmp}/fdpreserve-explain-bench
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
+    --shapes) shapes=1 ;;
     --dir) dir=${2:?--dir needs a folder}; shift ;;
     --runs) runs=${2:?--runs needs a number}; shift ;;
     -h | --help) sed -n '2,/^$/s/^# \{0,1\}//p' "$0"; exit 0 ;;
@@ -63,6 +65,14 @@ best() {
     fi
     if ((rss > kib)); then kib=$rss; fi
   done
+}
+
+# footprint: sets $footprint_kib, the peak RSS of fdpreserve-explain's
+# default report on a one-line input: the process's own footprint.
+footprint() {
+  printf 'A\n' >"$scratch/one.txt"
+  best "$explain" "$scratch/one.txt"
+  footprint_kib=$kib
 }
 
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }

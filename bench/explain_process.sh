@@ -6,7 +6,11 @@
 # 10^4 to 10^6 dependencies), and `--all --json` at growing sizes with
 # its output size, to show how it grows with input plus output.
 #
-#   bench/explain_process.sh [--quick] [--dir DIR] [--runs N] [BUILD_DIR]
+#   bench/explain_process.sh [--quick] [--shapes] [--dir DIR] [--runs N] [BUILD_DIR]
+#
+# --shapes times the shapes of real decompositions instead (star, pathchain,
+# revchain, tree, vpartition, lossychain, widerel at 10^4 and 10^5
+# sub-schemas), the default report only.
 #
 # BUILD_DIR (default: build/release) holds fdpreserve, fdpreserve-explain and
 # bench/fdpreserve_gen. Inputs are generated into DIR (default:
@@ -34,11 +38,23 @@ else
   done
   json_cases=("synth3nf 10000 1000" "synth3nf 100000 3000" "synth3nf 1000000 10000")
 fi
+if ((shapes)); then
+  report_cases=()
+  for size in $( ((quick)) && echo 300 || echo 10000 100000); do
+    for family in star pathchain revchain tree vpartition lossychain widerel; do
+      report_cases+=("$family $size 1")
+    done
+  done
+  json_cases=()
+fi
+footprint
 
 echo "Default report against fdpreserve's whole process (best of $runs; memory in MiB):"
 echo
-echo "| family | deps | input MiB | join | lowest form | undecided forms | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "The process's own footprint (one-line input): $(mib $((footprint_kib * 1024))) MiB."
+echo
+echo "| family | deps | input MiB | join | lowest form | undecided forms | fdpreserve s | explain s | ratio | explain peak RSS | RSS/input | above footprint/input |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for c in "${report_cases[@]}"; do
   read -r family deps attrs <<<"$c"
   path=$(input "$family" "$deps" "$attrs")
@@ -55,11 +71,15 @@ for c in "${report_cases[@]}"; do
     failed=1
   fi
   join=$(sed -n 's/^Lossless join: [^(]*(\(.*\))$/\1/p' "$scratch/out")
+  if grep -q '^Lossless join: not decided within the work budget' "$scratch/out"; then
+    join=undecided
+  fi
   lowest=$(sed -n 's/^Design: .*lowest normal form //p' "$scratch/out")
   undecided=$(grep -c 'the next form not decided' "$scratch/out" || true)
-  echo "| $family | $deps | $(mib "$bytes") | ${join:-?} | ${lowest:-?} | $undecided | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") |"
+  echo "| $family | $deps | $(mib "$bytes") | ${join:-?} | ${lowest:-?} | $undecided | $fdp_seconds | $seconds | $(ratio "$seconds" "$fdp_seconds") | $(mib $((kib * 1024))) | $(ratio $((kib * 1024)) "$bytes") | $(ratio $(((kib - footprint_kib) * 1024)) "$bytes") |"
 done
 
+((${#json_cases[@]})) || exit $failed
 echo
 echo "--all --json (best of $runs):"
 echo

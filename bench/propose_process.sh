@@ -7,7 +7,11 @@
 # the peak memory. A 3NF proposal must come out lossless, preserving and in
 # 3NF or BCNF; a BCNF one lossless and in BCNF.
 #
-#   bench/propose_process.sh [--quick] [--dir DIR] [--runs N] [BUILD_DIR]
+#   bench/propose_process.sh [--quick] [--shapes] [--dir DIR] [--runs N] [BUILD_DIR]
+#
+# --shapes times the BCNF decomposition of the star and of one wide relation
+# (star, widerel at 10^4 and 10^5) instead: both are in BCNF already, so the
+# proposal is one sub-schema.
 #
 # BUILD_DIR (default: build/release) holds fdpreserve, fdpreserve-explain and
 # bench/fdpreserve_gen. Inputs are generated into DIR (default:
@@ -34,6 +38,12 @@ else
   done
   for family in synth3nf lossy; do
     cases+=("$family 10000 1000 bcnf" "$family 100000 3000 bcnf")
+  done
+fi
+if ((shapes)); then
+  cases=()
+  for size in $( ((quick)) && echo 300 || echo 10000 100000); do
+    cases+=("star $size 1 bcnf" "widerel $size 1 bcnf")
   done
 fi
 

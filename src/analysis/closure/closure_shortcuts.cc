@@ -53,20 +53,22 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
                                                            WorkBudget& budget) {
   const std::uint64_t hash = hash_ids(0, from);
   auto same = [&](std::uint32_t k) {
-    return std::equal(from.begin(), from.end(), entries_[k].from.begin(), entries_[k].from.end());
+    std::span<const AttributeId> noted = from_of(entries_[k]);
+    return std::equal(from.begin(), from.end(), noted.begin(), noted.end());
   };
   const std::uint32_t k = numbers_.find(hash, same);
   if (k == entries_.size()) {
     // A new set: noted while the bound allows, so that it is kept next time.
-    if (kept_ + from.size() <= bound_) {
-      kept_ += from.size();
-      entries_.push_back({{from.begin(), from.end()}, {}, false, 0, 0});
+    if (kept_ + from.size() + kEntryCost <= bound_) {
+      kept_ += from.size() + kEntryCost;
+      entries_.push_back({from_ids_.size(), static_cast<std::uint32_t>(from.size())});
+      from_ids_.insert(from_ids_.end(), from.begin(), from.end());
       numbers_.find_or_add(hash, [](std::uint32_t) { return false; });
     }
     return nullptr;
   }
   Entry& entry = entries_[k];
-  if (entry.closed && entry.floor <= floor) return &entry.to;
+  if (entry.to != kNotClosed && entry.floor <= floor) return &closures_[entry.to];
   // A set closed under many floors (the centre of a star) is closed whole:
   // a chain's names, each in two sets, are not.
   const std::uint32_t closing_floor = entry.closes < 2 ? floor : 0;
@@ -79,17 +81,23 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
         return true;
       });
   closure.skip_below({}, 0);
-  kept_ -= entry.to.size();
+  if (entry.to != kNotClosed) {
+    kept_ -= closures_[entry.to].size();
+    closures_[entry.to].clear();
+    closures_[entry.to].shrink_to_fit();
+  }
   if (kept_ + to.size() > bound_) {
-    entry.to.clear();
-    entry.closed = false;
+    entry.to = kNotClosed;
     return nullptr;
   }
   kept_ += to.size();
   std::sort(to.begin(), to.end());
-  entry.to = std::move(to);
-  entry.closed = true;
+  if (entry.to == kNotClosed) {
+    entry.to = static_cast<std::uint32_t>(closures_.size());
+    closures_.emplace_back();
+  }
+  closures_[entry.to] = std::move(to);
   entry.floor = closing_floor;
   ++entry.closes;
-  return &entry.to;
+  return &closures_[entry.to];
 }

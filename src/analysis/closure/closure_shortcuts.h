@@ -45,13 +45,20 @@ class ClosureShortcuts {
                                            ClosureComputer& closure, WorkBudget& budget);
 
  private:
+  // Counted against the bound for each set noted, besides its ids.
+  static constexpr std::size_t kEntryCost = 8;
+  static constexpr std::uint32_t kNotClosed = 0xffffffffU;
+
   struct Entry {
-    std::vector<AttributeId> from;
-    std::vector<AttributeId> to;
-    bool closed = false;
-    std::uint32_t floor = 0;   // of `to`
-    std::uint32_t closes = 0;  // how often it was closed
+    std::size_t from = 0;           // where its ids begin in from_ids_
+    std::uint32_t size = 0;         // how many
+    std::uint32_t to = kNotClosed;  // its closure in closures_
+    std::uint32_t floor = 0;        // of that closure
+    std::uint32_t closes = 0;       // how often it was closed
   };
+  std::span<const AttributeId> from_of(const Entry& entry) const {
+    return {from_ids_.data() + entry.from, entry.size};
+  }
 
   const DependencyIndex& index_;
   std::size_t dependencies_;
@@ -61,6 +68,8 @@ class ClosureShortcuts {
   std::size_t kept_ = 0;
   KeyNumbers numbers_;
   std::vector<Entry> entries_;
+  std::vector<AttributeId> from_ids_;
+  std::vector<std::vector<AttributeId>> closures_;
 };
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_SHORTCUTS_H_

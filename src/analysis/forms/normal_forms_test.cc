@@ -87,7 +87,7 @@ TEST(NormalForm, MatchesTheDefinitionOnSmallInputs) {
     const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
     ClosureComputer closure(index, input.attribute_count());
     // A small bound, so that closures are both kept and not.
-    ClosureShortcuts shortcuts(index, 8);
+    ClosureShortcuts shortcuts(index, 40);
     NameSet in_some;
     for (const L& schema : small.decomposition)
       in_some.insert(schema.begin(), schema.end());
