@@ -255,12 +255,25 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
     }
     EXPECT_TRUE(form["violation"].is_null() || form["decided"] == true);
   }
-  // It leaves the lossless join open as well: no verdict, and the report and
-  // the design line say so, in either language.
-  EXPECT_TRUE(low["lossless"]["holds"].is_null());
-  EXPECT_EQ(low["lossless"]["decided"], false);
-  EXPECT_EQ(low["design"]["lossless_decided"], false);
-  EXPECT_TRUE(low["design"]["lossless"].is_null());
+  // The quick tests still find the join lossy at no cost (no row holds the
+  // names that no dependency brings in), but the chase that would give the
+  // counterexample is cut, and the report says so.
+  EXPECT_EQ(low["lossless"]["holds"], false);
+  EXPECT_EQ(low["lossless"]["decided"], true);
+  EXPECT_TRUE(low["lossless"]["counterexample"].is_null());
+  EXPECT_NE(explain({"--budget", "0", FDPRESERVE_EXAMPLES "/normal-forms.txt"})
+                .out.find("  Counterexample: no row can become distinguished on every attribute; "
+                          "the chase that\n  gives the tableau did not finish within the work "
+                          "budget (see --budget).\n"),
+            std::string::npos);
+  // Where they cannot decide, the join is left open: no verdict, and the
+  // report and the design line say so, in either language.
+  const json open =
+      json::parse(explain({"--json", "--budget", "0", FDPRESERVE_EXAMPLES "/lossless.txt"}).out);
+  EXPECT_TRUE(open["lossless"]["holds"].is_null());
+  EXPECT_EQ(open["lossless"]["decided"], false);
+  EXPECT_EQ(open["design"]["lossless_decided"], false);
+  EXPECT_TRUE(open["design"]["lossless"].is_null());
   const std::pair<const char*, std::vector<std::string>> open_lines[] = {
       {"en",
        {"\nLossless join: not decided within the work budget (see --budget)\n",
@@ -271,7 +284,7 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
   };
   for (const auto& [language, lines] : open_lines) {
     const ToolRun report =
-        explain({"--lang", language, "--budget", "0", FDPRESERVE_EXAMPLES "/normal-forms.txt"});
+        explain({"--lang", language, "--budget", "0", FDPRESERVE_EXAMPLES "/lossless.txt"});
     for (const std::string& line : lines)
       EXPECT_NE(report.out.find(line), std::string::npos) << language << ": " << line;
   }

@@ -203,6 +203,51 @@ describe('editing', () => {
     await page.close();
   });
 
+  // The core leaves a join open only on inputs far too large for a test here
+  // (the default budget is 2 * 10^7 units), so the page's own render code is
+  // given the summary the core sends then.
+  test('a join that the work budget left open reads as not decided, in both languages', async () => {
+    const page = await open_page(session);
+    const shown = await page.evaluate(async () => {
+      const { render_lossless } = await import('./render.js');
+      const { set_language, text } = await import('./i18n.js');
+      const open = {
+        holds: null, decided: false, row: null, column_count: 3, tableau_kept: false,
+        columns: null, tableau: null, steps: null, steps_complete: false, key: ['A'],
+        repair: [['A', 'B']], repair_holds: true,
+      };
+      const design = {
+        lossless: null, lossless_decided: false, preserving: true, lowest_form: 'BCNF',
+        lowest_form_decided: true,
+      };
+      const result = {};
+      for (const language of ['en', 'hu']) {
+        set_language(language);
+        const container = document.createElement('div');
+        render_lossless(container, open, 4);
+        result[language] = {
+          verdict: text('lossless_undecided'),
+          details: container.querySelector('p').textContent,
+          key: container.querySelector('.key').textContent,
+          design: text('design', design),
+        };
+      }
+      set_language('en');
+      return result;
+    });
+    assert.deepEqual(shown.en, {
+      verdict: 'Lossless join not decided within the work budget',
+      details:
+        'The quick tests and the chase did not decide within the work budget whether some row becomes a on every attribute.',
+      key: '{A}',
+      design: 'Lossless join not decided, dependency-preserving, lowest normal form BCNF',
+    });
+    assert.equal(shown.hu.verdict, 'A veszteségmentesség a munkakereten belül nem dőlt el');
+    assert.match(shown.hu.design, /^a veszteségmentesség nem dőlt el, függőségőrző, /);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+
   test('preserving but lossy: the button adds the key, and the join turns lossless', async () => {
     const page = await open_page(session);
     await type_text(page, 'A,B\nB,C\n\nA->B\n');
