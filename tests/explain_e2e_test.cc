@@ -268,8 +268,8 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
             std::string::npos);
   // Where they cannot decide, the join is left open: no verdict, and the
   // report and the design line say so, in either language.
-  const json open =
-      json::parse(explain({"--json", "--budget", "0", FDPRESERVE_EXAMPLES "/lossless.txt"}).out);
+  const std::string lossless = FDPRESERVE_EXAMPLES "/lossless.txt";
+  const json open = json::parse(explain({"--json", "--budget", "0", lossless}).out);
   EXPECT_TRUE(open["lossless"]["holds"].is_null());
   EXPECT_EQ(open["lossless"]["decided"], false);
   EXPECT_EQ(open["design"]["lossless_decided"], false);
@@ -283,8 +283,7 @@ TEST_F(ExplainEndToEnd, JsonGivesEachFormWithItsWitness) {
         "\nA felbontás: a veszteségmentesség nem dőlt el, "}},
   };
   for (const auto& [language, lines] : open_lines) {
-    const ToolRun report =
-        explain({"--lang", language, "--budget", "0", FDPRESERVE_EXAMPLES "/lossless.txt"});
+    const ToolRun report = explain({"--lang", language, "--budget", "0", lossless});
     for (const std::string& line : lines)
       EXPECT_NE(report.out.find(line), std::string::npos) << language << ": " << line;
   }
