@@ -218,7 +218,8 @@ struct Derivation {
 // The chase of the lossless-join test. `tableau` holds one row per
 // sub-schema, one value per column of `columns` (R): 0 for the distinguished
 // value, else the 1-based number of the first row that holds the value; it is
-// empty when rows x columns exceeds 10^6. Steps are the first 1000.
+// empty when rows x columns exceeds 10^6, and for a large input that the
+// quick tests decided. Steps are the first 1000.
 struct ChaseStep {
   std::size_t first_row = 0;  // 0-based
   std::size_t second_row = 0;
@@ -227,7 +228,8 @@ struct ChaseStep {
 };
 
 struct Chase {
-  std::optional<bool> lossless;    // none with no sub-schema
+  std::optional<bool> lossless;    // none with no sub-schema, or when not decided
+  bool decided = true;             // false: the work budget ran out first
   std::optional<std::size_t> row;  // lossless: the row that became whole
   Names columns;
   std::vector<std::vector<std::uint32_t>> tableau;
@@ -254,7 +256,8 @@ class Analysis {
   std::vector<Names> repair() const;
   bool repair_preserves() const;
 
-  std::optional<bool> lossless() const;  // none with no sub-schema
+  // None with no sub-schema, or when the work budget ran out first.
+  std::optional<bool> lossless() const;
   Chase chase() const;
   Names key() const;  // a key of R
   // Added after repair() when the join is still lossy, and whether both

@@ -128,6 +128,7 @@ Chase Analysis::chase() const {
   const ChaseResult& run = data_->analysis.lossless.chase;
   Chase result;
   result.lossless = run.lossless;
+  result.decided = run.decided;
   if (run.whole_row) result.row = *run.whole_row;
   result.columns = names_of(input, run.attributes);
   const std::size_t width = run.attributes.size();

@@ -188,7 +188,7 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
     if (!split) {
       // A piece that the dependencies touch only from within is proven in
       // BCNF (or not) without a closure per name.
-      WorkBudget work{budget};
+      WorkBudget work{budget, 0, stop};
       proven_bcnf = bcnf_from_within(piece.names, closure, work).has_value();
     }
     if (!split && !proven_bcnf) split = splitter.split_on_a_name_the_rest_reach(proven_bcnf);
