@@ -1,0 +1,273 @@
+#include "web/practice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/closure/closure.h"
+#include "cli/json_forms.h"
+#include "cli/letters_reader.h"
+#include "cli/reader.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const char* const kLevels[] = {"easy", "medium", "hard"};
+
+Exercise exercise_of(const char* level, std::uint64_t seed) {
+  ExerciseSet set = generate_exercises(*practice_options(level, seed));
+  EXPECT_EQ(set.unmet, "");
+  return std::move(set.exercises.at(0));
+}
+
+std::string names(const InternedInput& input, const std::vector<AttributeId>& ids) {
+  std::string text;
+  for (AttributeId id : ids)
+    text += input.name(id);
+  return text;
+}
+
+// The right answers to the exercise, with the keys written as `keys`.
+PracticeAnswers right_answers(const Exercise& exercise, const std::string& keys) {
+  const Analysis& analysis = exercise.analysis;
+  PracticeAnswers answers;
+  answers.preserving = analysis.preservation.preserving ? "yes" : "no";
+  for (std::size_t d = 0; d < analysis.preservation.dependencies.size(); ++d) {
+    if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
+    if (!answers.lost.empty()) answers.lost += ',';
+    answers.lost += std::to_string(d + 1);
+  }
+  answers.lossless = analysis.lossless.chase.lossless.value_or(false) ? "yes" : "no";
+  answers.keys = keys;
+  for (std::size_t s = 0; s < analysis.forms.forms.size(); ++s) {
+    if (s > 0) answers.forms += ',';
+    answers.forms += form_name(analysis.forms.forms[s].form);
+  }
+  return answers;
+}
+
+// The keys of R written as "AB, CD", or as "{A,B}, {C,D}" with `braces`.
+std::string keys_text(const Exercise& exercise, bool braces) {
+  std::string text;
+  for (const std::vector<AttributeId>& key : exercise.analysis.forms.keys_of_r.keys) {
+    if (!text.empty()) text += ", ";
+    if (!braces) {
+      text += names(exercise.input, key);
+      continue;
+    }
+    text += '{';
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      if (i > 0) text += ',';
+      text += exercise.input.name(key[i]);
+    }
+    text += '}';
+  }
+  return text;
+}
+
+json check(const char* level, std::uint64_t seed, const PracticeAnswers& answers) {
+  return json::parse(practice_check(std::to_string(seed), level, answers));
+}
+
+// The shown exercise is the generator's, as a sheet that reads back as its
+// standard text, with the questions' lists and nothing of the answers.
+TEST(Practice, ExerciseIsTheGeneratorsAsASheet) {
+  for (const char* level : kLevels) {
+    for (std::uint64_t seed : {1U, 2U, 1234U}) {
+      SCOPED_TRACE(std::string(level) + " " + std::to_string(seed));
+      const Exercise exercise = exercise_of(level, seed);
+      const json shown = json::parse(practice_exercise(" " + std::to_string(seed), level));
+      EXPECT_EQ(shown["seed"], std::to_string(seed));
+      EXPECT_EQ(shown["level"], level);
+      EXPECT_EQ(shown["arguments"], practice_arguments(level));
+      EXPECT_EQ(shown["standard_text"], exercise.text);
+      const LettersReading sheet = read_letters(shown["text"].get<std::string>());
+      ASSERT_FALSE(sheet.error) << shown["text"];
+      Decomposition decomposition;
+      DependencySet dependencies;
+      parse_input(exercise.text, decomposition, dependencies);
+      EXPECT_EQ(sheet.input.decomposition, decomposition);
+      EXPECT_EQ(sheet.input.dependencies, dependencies);
+      EXPECT_EQ(shown["schemas"].size(), decomposition.size());
+      EXPECT_EQ(shown["dependencies"].size(), dependencies.size());
+      EXPECT_EQ(shown["dependencies"][0]["lhs"], json(dependencies[0].lhs));
+      for (const char* answer : {"verdict", "lossless", "keys", "forms", "summary", "answer"})
+        EXPECT_FALSE(shown.contains(answer)) << answer;
+    }
+  }
+  EXPECT_EQ(json::parse(practice_exercise("12x", "easy"))["error"], "seed");
+  EXPECT_EQ(json::parse(practice_exercise("", "easy"))["error"], "seed");
+  EXPECT_EQ(json::parse(practice_exercise("1", "expert"))["error"], "level");
+  EXPECT_EQ(json::parse(practice_check("1", "expert", {}))["error"], "level");
+}
+
+// Right answers, keys written either way or in lower case, give N of N;
+// nothing answered gives none.
+TEST(Practice, RightAnswersScoreInFull) {
+  for (const char* level : kLevels) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(std::string(level) + " " + std::to_string(seed));
+      const Exercise exercise = exercise_of(level, seed);
+      const std::size_t total =
+          3 + exercise.input.dependency_count() + exercise.input.schemas.size();
+      std::string lower = keys_text(exercise, false);
+      for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const std::string& keys :
+           {keys_text(exercise, false), keys_text(exercise, true), lower}) {
+        const json checked = check(level, seed, right_answers(exercise, keys));
+        EXPECT_EQ(checked["right"], total) << keys;
+        EXPECT_EQ(checked["total"], total);
+        EXPECT_EQ(checked["keys"]["verdict"], "right") << keys;
+      }
+      const json none = check(level, seed, {});
+      EXPECT_EQ(
+          none["right"],
+          exercise.input.dependency_count() -
+              status_counts(exercise.analysis
+                                .preservation)[static_cast<std::size_t>(DependencyStatus::lost)]);
+      EXPECT_EQ(none["preserving"]["verdict"], "wrong");
+      EXPECT_EQ(none["keys"]["verdict"], "wrong");
+      EXPECT_EQ(none["forms"][0]["verdict"], "wrong");
+      // The analysis to explain them comes with the check.
+      EXPECT_EQ(none["dependencies"].size(), exercise.input.dependency_count());
+      EXPECT_EQ(none["summary"]["design"]["lowest_form"],
+                form_name(exercise.analysis.forms.lowest));
+    }
+  }
+}
+
+// The places of `lost` ("1,3") with place 1 turned over.
+std::string with_first_turned(const std::string& lost) {
+  std::set<std::size_t> places;
+  for (std::size_t i = 0; i < lost.size();) {
+    std::size_t end = lost.find(',', i);
+    if (end == std::string::npos) end = lost.size();
+    places.insert(std::stoul(lost.substr(i, end - i)));
+    i = end + 1;
+  }
+  if (places.erase(1) == 0) places.insert(1);
+  std::string text;
+  for (std::size_t place : places) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(place);
+  }
+  return text;
+}
+
+json names_json(const InternedInput& input, const std::vector<AttributeId>& ids) {
+  json list = json::array();
+  for (AttributeId id : ids)
+    list.push_back(std::string(input.name(id)));
+  return list;
+}
+
+// Each kind of wrong answer is marked wrong, alone, with what explains it.
+TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
+  // An exercise with a lost dependency, a kept one and a key of two names.
+  const char* level = "hard";
+  std::uint64_t seed = 0;
+  Exercise exercise;
+  for (;;) {
+    exercise = exercise_of(level, ++seed);
+    const std::size_t lost = status_counts(
+        exercise.analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
+    if (lost > 0 && lost < exercise.input.dependency_count() &&
+        exercise.analysis.forms.keys_of_r.keys[0].size() > 1)
+      break;
+  }
+  const InternedInput& input = exercise.input;
+  const std::string keys = keys_text(exercise, false);
+  const PracticeAnswers right = right_answers(exercise, keys);
+  const std::size_t total = 3 + input.dependency_count() + input.schemas.size();
+  auto only_one_wrong = [&](const PracticeAnswers& answers) {
+    const json checked = check(level, seed, answers);
+    EXPECT_EQ(checked["right"], total - 1) << checked.dump();
+    return checked;
+  };
+
+  PracticeAnswers answers = right;
+  answers.preserving = right.preserving == "yes" ? "no" : "yes";
+  EXPECT_EQ(only_one_wrong(answers)["preserving"]["verdict"], "wrong");
+
+  // The first dependency marked against its status; its reached set, or its
+  // steps, come with the analysis.
+  answers = right;
+  answers.lost = with_first_turned(right.lost);
+  const bool first_lost =
+      exercise.analysis.preservation.dependencies[0].status == DependencyStatus::lost;
+  json checked = only_one_wrong(answers);
+  EXPECT_EQ(checked["lost"][0]["verdict"], "wrong");
+  EXPECT_EQ(checked["lost"][0]["answer"], first_lost);
+  EXPECT_EQ(checked["lost"][1]["verdict"], "right");
+  EXPECT_EQ(checked["dependencies"][0]["status"] == "lost", first_lost);
+  EXPECT_EQ(checked["dependencies"][0].contains("reached"), first_lost);
+
+  answers = right;
+  answers.lossless = right.lossless == "yes" ? "no" : "yes";
+  checked = only_one_wrong(answers);
+  EXPECT_EQ(checked["lossless"]["verdict"], "wrong");
+  EXPECT_FALSE(checked["summary"]["lossless"]["tableau"].is_null());
+
+  answers = right;
+  const std::string first_form = form_name(exercise.analysis.forms.forms[0].form);
+  answers.forms = std::string(first_form == "BCNF" ? "1NF" : "BCNF") +
+                  right.forms.substr(first_form.size());
+  checked = only_one_wrong(answers);
+  EXPECT_EQ(checked["forms"][0]["verdict"], "wrong");
+  EXPECT_EQ(checked["forms"][0]["answer"], first_form);
+  EXPECT_EQ(checked["summary"]["forms"]["schemas"][0]["form"], first_form);
+
+  // Keys: the first left out; then with a name too many; a proper part of
+  // it, which is no superkey; a name outside R; a field that cannot be read.
+  const std::vector<AttributeId>& key = exercise.analysis.forms.keys_of_r.keys[0];
+  std::string others;
+  for (std::size_t k = 1; k < exercise.analysis.forms.keys_of_r.keys.size(); ++k)
+    others += ", " + names(input, exercise.analysis.forms.keys_of_r.keys[k]);
+  answers = right;
+  answers.keys = others.empty() ? "" : others.substr(2);
+  checked = only_one_wrong(answers);
+  EXPECT_EQ(checked["keys"]["verdict"], "wrong");
+  EXPECT_EQ(checked["keys"]["missing"], json::array({names_json(input, key)}));
+
+  AttributeId outside = 0;
+  while (std::find(key.begin(), key.end(), outside) != key.end())
+    ++outside;
+  std::vector<AttributeId> more = key;
+  more.push_back(outside);
+  std::sort(more.begin(), more.end());
+  answers.keys = names(input, more) + others;
+  checked = only_one_wrong(answers);
+  EXPECT_EQ(checked["keys"]["not_minimal"],
+            json::array({{{"given", names_json(input, more)}, {"key", names_json(input, key)}}}));
+
+  const std::vector<AttributeId> part(key.begin(), key.end() - 1);
+  answers.keys = keys + ", " + names(input, part);
+  checked = only_one_wrong(answers);
+  DependencySet dependencies;
+  Decomposition decomposition;
+  to_model(input, decomposition, dependencies);
+  AttributeList start;
+  for (AttributeId id : part)
+    start.emplace_back(input.name(id));
+  EXPECT_EQ(checked["keys"]["not_superkey"],
+            json::array({{{"given", start}, {"closure", attribute_closure(dependencies, start)}}}));
+  EXPECT_EQ(checked["keys"]["missing"], json::array());
+
+  answers.keys = keys + ", Z";
+  EXPECT_EQ(only_one_wrong(answers)["keys"]["unknown"], json::array({"Z"}));
+
+  answers.keys = keys + " AB";
+  checked = only_one_wrong(answers);
+  EXPECT_NE(checked["keys"]["error"]["en"].get<std::string>().find("a blank between letters"),
+            std::string::npos);
+  EXPECT_NE(checked["keys"]["error"]["hu"].get<std::string>().find("szóköz"), std::string::npos);
+}
+
+}  // namespace
