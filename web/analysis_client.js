@@ -53,6 +53,16 @@ export class AnalysisClient {
     return this.request({ type: 'result', crlf });
   }
 
+  // Practice (web/practice.h): the exercise of `seed` and `level`, 'exercise'
+  // or 'error'; the answers checked, 'checked' or 'error'.
+  exercise(seed, level) {
+    return this.request({ type: 'exercise', seed, level });
+  }
+
+  check(seed, level, answers) {
+    return this.request({ type: 'check', seed, level, answers });
+  }
+
   async run(message, transfer = []) {
     this.running = true;
     const answer = await this.request(message, transfer);

@@ -27,6 +27,7 @@
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, preferred_language, set_language, text } from './i18n.js';
+import { render_practice, start_practice } from './practice.js';
 import { checks_word, proposal_content } from './proposal_view.js';
 import {
   element,
@@ -552,6 +553,7 @@ function switch_language(chosen) {
   set_language(chosen);
   ui.language.value = language();
   render(ui.verdict.dataset.verdict !== undefined || ui.verdict.dataset.notationError !== undefined);
+  render_practice();
 }
 
 function start() {
@@ -574,6 +576,7 @@ function start() {
   ui.language.addEventListener('change', () => switch_language(ui.language.value));
   ui.notation.addEventListener('change', () => switch_notation(ui.notation.value));
   ui.notation_switch.addEventListener('click', () => switch_notation('letters'));
+  start_practice();
   switch_language(preferred_language(navigator.languages ?? [navigator.language]));
   document.getElementById('startup-notice').remove();
   analyse();

@@ -290,11 +290,12 @@ function render_details(dependency, attributes) {
 }
 
 // One dependency as a list item; lost ones open their details.
-export function render_dependency(dependency, attributes) {
+// `label` names the dependency: its line unless told otherwise.
+export function render_dependency(dependency, attributes, label = text('line', dependency.line)) {
   const summary = element(
     'summary',
     {},
-    element('span', { class: 'line-number' }, text('line', dependency.line)),
+    element('span', { class: 'line-number' }, label),
     ' ',
     element('code', { class: 'dependency-text' }, format_dependency(dependency)),
     ' ',

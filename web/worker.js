@@ -12,11 +12,15 @@
 //               {type: 'page', id, start, count}
 //               {type: 'propose', id, bcnf}
 //               {type: 'result', id, crlf}
+//               {type: 'exercise', id, seed, level}
+//               {type: 'check', id, seed, level, answers}
 // Messages out: {type: 'verdict', id, elapsed_ms, document, dependency_count, text}
 //               {type: 'explained', id, elapsed_ms, summary, dependencies, repair, first_lost}
 //               {type: 'page', id, start, dependencies}
 //               {type: 'proposal', id, proposal}
 //               {type: 'result', id, bytes}
+//               {type: 'exercise', id, exercise}     web/practice.h: the questions alone
+//               {type: 'checked', id, checked}       the answers checked, with the analysis
 //               {type: 'error', id, reason: 'memory' | 'start' | 'failed', message}
 import createFdpreserve from './fdpreserve.js';
 
@@ -96,7 +100,20 @@ function result(message) {
   postMessage({ type: 'result', id: message.id, bytes }, [bytes.buffer]);
 }
 
-const handlers = { analyse, explain, page, propose, result };
+// Practice: the exercise of a seed and a level, drawn anew for each call.
+function exercise(message) {
+  postMessage({ type: 'exercise', id: message.id, exercise: parsed(core.practice_exercise(message.seed, message.level)) });
+}
+
+function check(message) {
+  const a = message.answers;
+  const checked = parsed(
+    core.practice_check(message.seed, message.level, a.preserving, a.lost, a.lossless, a.keys, a.forms),
+  );
+  postMessage({ type: 'checked', id: message.id, checked });
+}
+
+const handlers = { analyse, explain, page, propose, result, exercise, check };
 
 self.onmessage = async (event) => {
   const message = event.data;

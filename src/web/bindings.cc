@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "web/practice.h"
 #include "web/web_session.h"
 
 // Runs work(context); false when it threw std::bad_alloc. Kept out of any
@@ -107,6 +108,21 @@ std::string display_text(std::string bytes) {
       [&] { return WebSession::display_text(std::move(bytes)); }, std::string());
 }
 
+std::string practice_exercise_of(std::string seed, std::string level) {
+  return or_when_out_of_memory<std::string>([&] { return practice_exercise(seed, level); },
+                                            kOutOfMemory);
+}
+
+// The answers as the page's fields hold them (web/practice.h).
+std::string practice_check_of(std::string seed, std::string level, std::string preserving,
+                              std::string lost, std::string lossless, std::string keys,
+                              std::string forms) {
+  const PracticeAnswers answers{std::move(preserving), std::move(lost), std::move(lossless),
+                                std::move(keys), std::move(forms)};
+  return or_when_out_of_memory<std::string>(
+      [&] { return practice_check(seed, level, answers); }, kOutOfMemory);
+}
+
 // For the tests: an allocation that cannot succeed comes back as "out of
 // memory" through the same path as the calls above.
 bool reports_out_of_memory() {
@@ -130,4 +146,6 @@ EMSCRIPTEN_BINDINGS(fdpreserve) {
   emscripten::function("result_file", &result_file);
   emscripten::function("display_text", &display_text);
   emscripten::function("reports_out_of_memory", &reports_out_of_memory);
+  emscripten::function("practice_exercise", &practice_exercise_of);
+  emscripten::function("practice_check", &practice_check_of);
 }

@@ -14,6 +14,8 @@ export const web_dir = process.env.FDPRESERVE_WEB_DIR ?? path.join(root, 'build/
 export const native_tool = process.env.FDPRESERVE_EXE ?? path.join(root, 'build/release/fdpreserve');
 export const native_explain =
   process.env.FDPRESERVE_EXPLAIN_EXE ?? path.join(path.dirname(native_tool), 'fdpreserve-explain');
+export const native_exercise =
+  process.env.FDPRESERVE_EXERCISE_EXE ?? path.join(path.dirname(native_tool), 'fdpreserve-exercise');
 export const native_gen =
   process.env.FDPRESERVE_GEN ?? path.join(root, 'build/release/bench/fdpreserve_gen');
 export const screenshot_dir =
