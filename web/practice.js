@@ -497,5 +497,9 @@ export function start_practice() {
   ui.show_solution.addEventListener('click', show_solution);
   ui.questions.addEventListener('input', answers_changed);
   ui.questions.addEventListener('change', answers_changed);
-  ui.questions.addEventListener('submit', (event) => event.preventDefault());
+  // Enter in the keys field checks the answers.
+  ui.questions.addEventListener('submit', (event) => {
+    event.preventDefault();
+    check();
+  });
 }

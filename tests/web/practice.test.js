@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { native_exercise, native_explain, open_page, screenshot, start_session } from './harness.js';
+import { native_exercise, native_explain, open_page, screenshot, start_session, web_dir } from './harness.js';
 
 // The levels as the README lists them: fdpreserve-exercise's options.
 const levels = {
@@ -20,9 +20,31 @@ const levels = {
 };
 
 let session;
+let core;
 before(async () => {
   session = await start_session();
+  const { default: create } = await import(path.join(web_dir, 'fdpreserve.js'));
+  core = await create({ wasmBinary: fs.readFileSync(path.join(web_dir, 'fdpreserve.wasm')) });
 });
+
+// The first seed from 1 whose exercise at `level` has what `wanted` asks of
+// its check with nothing answered (the core's, under node), so that the
+// tests need no particular draw of the generator.
+function seed_where(level, wanted) {
+  for (let seed = 1; seed <= 500; ++seed) {
+    const checked = JSON.parse(core.practice_check(String(seed), level, '', '', '', '', ''));
+    if (wanted(checked)) return seed;
+  }
+  throw new Error(`no seed up to 500 at ${level}`);
+}
+
+// Keys of two names or more, at least two of them: each way of writing keys
+// then reads unambiguously.
+const keys_of_pairs = (checked) =>
+  checked.keys.answer.length > 1 && checked.keys.answer.every((key) => key.length > 1);
+
+const lossless_reason = { yes: /The join is lossless:/, no: /The join is lossy:/ };
+const lossless_reason_hu = { yes: /A felbontás veszteségmentes:/, no: /A felbontás nem veszteségmentes:/ };
 after(async () => {
   await session?.close();
 });
@@ -172,10 +194,16 @@ describe('practice', () => {
 
   test('each kind of wrong answer is marked wrong, with its reason on request', async () => {
     const page = await open_page(session, { viewport: { width: 1100, height: 1240 } });
-    // Lost dependencies, a lossless join, a sub-schema below BCNF.
-    const seed = 1234;
+    // A lost dependency and a kept one, a sub-schema below BCNF, a key of two names or more.
+    const seed = seed_where(
+      'medium',
+      (checked) =>
+        checked.lost.some((entry) => entry.answer) &&
+        checked.lost.some((entry) => !entry.answer) &&
+        checked.forms.some((entry) => entry.answer !== 'BCNF') &&
+        checked.keys.answer[0].length > 1,
+    );
     const right = right_answers(await draw(page, seed, 'medium'));
-    assert.ok(right.lost.length > 0 && right.lossless === 'yes' && right.forms.some((form) => form !== 'BCNF'));
     const lost = right.lost[0];
     const kept = right.whole.dependencies.findIndex((dependency) => dependency.status !== 'lost') + 1;
     const below = right.forms.findIndex((form) => form !== 'BCNF') + 1;
@@ -184,7 +212,7 @@ describe('practice', () => {
     const wrong = {
       preserving: right.preserving === 'yes' ? 'no' : 'yes',
       lost: [...right.lost.filter((place) => place !== lost), kept],
-      lossless: 'no',
+      lossless: right.lossless === 'yes' ? 'no' : 'yes',
       forms: right.forms.map((form, index) => (index + 1 === below ? 'BCNF' : form)),
     };
     await answer(page, wrong, key_styles.letters([[...key, outside].sort(), ...right.keys.slice(1)]));
@@ -210,7 +238,7 @@ describe('practice', () => {
     const kept_reason = await reason_of(page, `lost-${kept}`);
     assert.match(kept_reason.text, /is not lost:/);
     const lossless = await reason_of(page, 'lossless');
-    assert.match(lossless.text, /The join is lossless:/);
+    assert.match(lossless.text, lossless_reason[right.lossless]);
     assert.ok(lossless.tableau, 'the chase table');
     const keys = await reason_of(page, 'keys');
     assert.match(keys.text, new RegExp(`\\{${[...key, outside].sort().join(', ')}\\} is a superkey but not a key: it holds the key \\{${key.join(', ')}\\}`));
@@ -255,8 +283,7 @@ describe('practice', () => {
 
   test('the keys field reads the ways students write keys', async () => {
     const page = await open_page(session);
-    const right = right_answers(await draw(page, 1234, 'medium'));
-    assert.ok(right.keys.length > 1 && right.keys.every((key) => key.length > 1));
+    const right = right_answers(await draw(page, seed_where('medium', keys_of_pairs), 'medium'));
     await answer(page, right, '');
     for (const [style, write] of Object.entries(key_styles)) {
       await page.click('[data-question="keys"]', { clickCount: 3 });
@@ -274,15 +301,17 @@ describe('practice', () => {
     });
     assert.equal(await page.$eval('#practice-heading', (node) => node.textContent), 'Gyakorlás');
     assert.equal(await page.$eval('h1', (node) => node.textContent), 'fdpreserve Relációs sémák felbontása');
-    const right = right_answers(await draw(page, 1234, 'medium'));
-    await answer(page, { ...right, lossless: 'no' }, key_styles.braces(right.keys));
+    const seed = seed_where('medium', keys_of_pairs);
+    const right = right_answers(await draw(page, seed, 'medium'));
+    const flipped = right.lossless === 'yes' ? 'no' : 'yes';
+    await answer(page, { ...right, lossless: flipped }, key_styles.braces(right.keys));
     assert.equal(await check(page), `${right.total - 1}/${right.total}`);
     assert.equal(
       await page.$eval('#practice-score', (node) => node.textContent),
       `${right.total} válaszból ${right.total - 1} jó.`,
     );
     const reason = await reason_of(page, 'lossless');
-    assert.match(reason.text, /A felbontás veszteségmentes:/);
+    assert.match(reason.text, lossless_reason_hu[right.lossless]);
     const widths = await page.evaluate(() => ({
       page: document.documentElement.scrollWidth,
       screen: window.innerWidth,
@@ -294,16 +323,16 @@ describe('practice', () => {
     // The switch to English writes the marks and reasons anew.
     await page.select('#language', 'en');
     assert.equal(await page.$eval('#practice-score', (node) => node.textContent), `${right.total - 1} of ${right.total} right.`);
-    assert.match(await page.$eval('[data-for="lossless"] details.reason', (node) => node.textContent), /The join is lossless:/);
+    assert.match(await page.$eval('[data-for="lossless"] details.reason', (node) => node.textContent), lossless_reason[right.lossless]);
     assert.deepEqual(page.problems, []);
     await page.close();
 
     // A wide screen in Hungarian, a wrong answer's reason open.
     const wide = await open_page(session, { languages: ['hu-HU', 'hu'], viewport: { width: 1100, height: 1240 } });
-    await draw(wide, 1234, 'medium');
-    await answer(wide, { ...right, lossless: 'no' }, key_styles.letters(right.keys));
+    await draw(wide, seed, 'medium');
+    await answer(wide, { ...right, lossless: flipped }, key_styles.letters(right.keys));
     await check(wide);
-    assert.match((await reason_of(wide, 'lossless')).text, /A felbontás veszteségmentes:/);
+    assert.match((await reason_of(wide, 'lossless')).text, lossless_reason_hu[right.lossless]);
     await wide.$eval('[data-for="lossless"]', (node) => node.scrollIntoView());
     await screenshot(wide, 'practice-checked-hu', { full_page: false });
     await wide.close();
