@@ -76,8 +76,8 @@ const texts = {
     input_hint_letters:
       'Every letter is an attribute (A1 too): R(ABCDE), then ρ = {ABC, CDE} or one sub-schema per line, and F = {AB -> C, C -> DE} or one dependency per line.',
     notation: 'Notation',
-    notation_standard: 'Standard (names separated by commas)',
-    notation_letters: 'Exercise sheet (a letter per attribute)',
+    notation_standard: 'Standard (A, B -> C)',
+    notation_letters: 'Exercise sheet (AB -> C)',
     notation_hint:
       'This looks like an exercise sheet, where AB -> C means A, B -> C; read as it is now, AB is one attribute.',
     notation_switch: 'Read it as a sheet',
@@ -300,8 +300,8 @@ const texts = {
     input_hint_letters:
       'Minden betű egy attribútum (az A1 is): R(ABCDE), aztán ρ = {ABC, CDE} vagy soronként egy részséma, és F = {AB -> C, C -> DE} vagy soronként egy függőség.',
     notation: 'Jelölés',
-    notation_standard: 'Szokásos (vesszővel elválasztott nevek)',
-    notation_letters: 'Feladatlap (betűnként egy attribútum)',
+    notation_standard: 'Szokásos (A, B -> C)',
+    notation_letters: 'Feladatlap (AB -> C)',
     notation_hint:
       'Ez feladatlapnak látszik, ahol AB -> C azt jelenti: A, B -> C; most viszont AB egyetlen attribútum.',
     notation_switch: 'Olvasás feladatlapként',
