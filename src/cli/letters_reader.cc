@@ -466,6 +466,12 @@ class Parser {
         if (!statement.named_group) statement.schemas = {joined_schemas(statement.schemas)};
         return std::nullopt;
       }
+      // R = (ABCD), ρ = (AB), (BC): bracketed sub-schemas.
+      if (is(first, TokenKind::open_paren)) {
+        if (Failure failure = items(first, last, statement.schemas)) return failure;
+        statement.named_group = statement.schemas.size() > 1;
+        return std::nullopt;
+      }
       return named_list(first, last, statement);
     }
     if (is(first, TokenKind::open_brace) && closing(first) + 1 == last) {

@@ -8,7 +8,7 @@
 // one attribute, so ABC is A, B, C and A1B2 is A1, B2.
 //
 // Sub-schemas: bare (ABC), in braces or parentheses ({ABC}, (ABC)), or named (R1(ABC),
-// R1(A, B, C), R1 = ABC). Several share a line between braces or separated by
+// R1(A, B, C), R1 = ABC, R1 = (A, B, C)). Several share a line between braces or separated by
 // ',' or ';': {ABC, CDE}, {AB; BC}, ABC, CDE, R1(AB), R2(BC), ρ = {ABC, CDE}.
 // Inside parentheses and inner braces commas and blanks between attributes
 // are ignored ({{A, B}, {B, C}}); in a bare sub-schema a blank is an error

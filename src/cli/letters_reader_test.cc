@@ -29,6 +29,7 @@ TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
       {"R1(A, B, C), R2(C, D)\n", "A,B,C\nC,D\n\n"},
       {"R1(AB) R2(BC)\n", "A,B\nB,C\n\n"},
       {"(A, B), (B C)\n", "A,B\nB,C\n\n"},
+      {"R = (ABCD)\nρ = (AB), (BCD)\n", "A,B\nB,C,D\n\n"},
       {"{{A,B}, {B,C}}\n", "A,B\nB,C\n\n"},
       {"d = AB, BC\n", "A,B\nB,C\n\n"},
       {"A1A2B, BC1\nA1 -> C1\n", "A1,A2,B\nB,C1\n\nA1->C1\n"},
