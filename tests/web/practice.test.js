@@ -179,6 +179,19 @@ describe('practice', () => {
       ['hard', 5],
     ]) {
       const right = right_answers(await draw(page, seed, level));
+      // Every question's control has a name a screen reader says.
+      const snapshot = await page.accessibility.snapshot({ root: await page.$('#practice') });
+      const controls = [];
+      const walk = (node) => {
+        if (['textbox', 'button', 'combobox', 'radio', 'checkbox'].includes(node.role)) controls.push(node);
+        for (const child of node.children ?? []) walk(child);
+      };
+      walk(snapshot);
+      assert.equal(
+        controls.filter((control) => control.role === 'checkbox').length,
+        right.whole.dependencies.length,
+      );
+      for (const control of controls) assert.ok(control.name?.trim(), JSON.stringify(control));
       // Unanswered, only the dependencies left unticked that are not lost are right.
       const unticked = right.whole.dependencies.length - right.lost.length;
       assert.equal(await check(page), `${unticked}/${right.total}`, 'unanswered');
