@@ -154,7 +154,7 @@ describe('practice', () => {
       );
       // Nothing of the answers before "Check".
       assert.deepEqual(
-        (await verdicts(page)).filter(([, verdict]) => verdict !== undefined),
+        (await verdicts(page)).filter(([, verdict]) => verdict !== null && verdict !== undefined),
         [],
       );
       assert.equal(await page.$('#practice .reason'), null);

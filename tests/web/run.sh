@@ -6,10 +6,12 @@
 #
 # Needs the page (cmake --preset wasm && cmake --build --preset wasm), the
 # native tools it is compared with (the release build: fdpreserve,
-# fdpreserve-explain, bench/fdpreserve_gen), /usr/bin/chromium, and the npm
-# packages of package-lock.json, installed with npm ci when missing. The
-# variables in harness.js point elsewhere (FDPRESERVE_WEB_DIR, FDPRESERVE_EXE,
-# FDPRESERVE_GEN, CHROMIUM). Screenshots go to build/wasm/screenshots.
+# fdpreserve-explain, fdpreserve-exercise, bench/fdpreserve_gen),
+# /usr/bin/chromium, and the npm packages of package-lock.json, installed with
+# npm ci when missing. The variables in harness.js point elsewhere
+# (FDPRESERVE_WEB_DIR, FDPRESERVE_EXE, FDPRESERVE_EXPLAIN_EXE,
+# FDPRESERVE_EXERCISE_EXE, FDPRESERVE_GEN, CHROMIUM). Screenshots go to
+# build/wasm/screenshots.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 if [[ ! -d node_modules/puppeteer-core ]]; then
