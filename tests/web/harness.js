@@ -145,7 +145,17 @@ export async function download_result(page, crlf = false) {
   const timeout = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Error('no download within 30 s of clicking #download')), 30000);
   });
-  const guid = await Promise.race([done, timeout]).finally(() => clearTimeout(timer));
+  const guid = await Promise.race([done, timeout])
+    .catch(async (error) => {
+      // What the page showed, for the failure's message.
+      const state = await page.evaluate(() => ({
+        download_disabled: document.getElementById('download').disabled,
+        verdict: { ...document.getElementById('verdict').dataset },
+        focused: document.activeElement?.id ?? null,
+      }));
+      throw new Error(`${error.message}; the page: ${JSON.stringify(state)}; downloads folder: ${JSON.stringify(fs.readdirSync(folder))}`);
+    })
+    .finally(() => clearTimeout(timer));
   const file = path.join(folder, guid);
   const bytes = fs.readFileSync(file);
   fs.rmSync(file);
