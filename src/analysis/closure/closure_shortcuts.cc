@@ -51,6 +51,11 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
                                                            std::uint32_t floor,
                                                            ClosureComputer& closure,
                                                            WorkBudget& budget) {
+  // Start sets that come up again and again across sets are small: the
+  // centre of a star, a node of a tree, a chain's link. A large one rarely
+  // comes up again, and closing it whole costs more than closing it as far
+  // as the question at hand goes.
+  if (from.size() > kMostNames) return nullptr;
   const std::uint64_t hash = hash_ids(0, from);
   auto same = [&](std::uint32_t k) {
     std::span<const AttributeId> noted = from_of(entries_[k]);

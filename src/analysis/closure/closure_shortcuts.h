@@ -39,12 +39,15 @@ class ClosureShortcuts {
   // go, sorted, when `from` has come up before: closed on its second time
   // with names ranked below `floor` skipped (see ClosureComputer::skip_below)
   // and kept while the bound allows; closed again when asked with a lower
-  // floor, and whole after that. Null for a set seen for the first time, or
-  // when the bound is reached. Charges one unit per dependency fired.
+  // floor, and whole after that. Null for a set seen for the first time, a
+  // set of more than two names, or when the bound is reached. Charges one unit per dependency
+  // fired.
   const std::vector<AttributeId>* repeated(std::span<const AttributeId> from, std::uint32_t floor,
                                            ClosureComputer& closure, WorkBudget& budget);
 
  private:
+  // Start sets of more names are never kept.
+  static constexpr std::size_t kMostNames = 2;
   // Counted against the bound for each set noted, besides its ids.
   static constexpr std::size_t kEntryCost = 8;
   static constexpr std::uint32_t kNotClosed = 0xffffffffU;
