@@ -9,7 +9,8 @@
 //                                     lossy: the final tableau, one row per sub-schema, one
 //                                     value per column, 0 the distinguished value, else the
 //                                     1-based number of the first row holding the value; null
-//                                     when lossless or when rows x columns exceeds 10^6
+//                                     when lossless, when rows x columns exceeds 10^6, or when
+//                                     the budget cut the chase that gives it
 //     "steps": [{"rows": [1, 2], "agree": [...], "equated": [...]}, ...],
 //                                     the chase's steps as they happened, the first 1000;
 //                                     [] when the quick tests decided and the chase was
