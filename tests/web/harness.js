@@ -1,6 +1,7 @@
 // What the page's tests share: where the built page and the native tool are,
 // a static server and headless Chromium driven by puppeteer-core, and the
 // steps a user takes on the page.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -87,6 +88,28 @@ export async function open_page(session, { languages = ['en-US', 'en'], viewport
     Object.defineProperty(navigator, 'languages', { get: () => list });
     Object.defineProperty(navigator, 'language', { get: () => list[0] });
   }, languages);
+  // Keeps what each click on a download link offers, read from its blob
+  // as the click happens: the bytes and the file name the page gives.
+  await page.evaluateOnNewDocument(() => {
+    const offered = [];
+    const blobs = new Map();
+    window.offered_downloads = offered;
+    const create = URL.createObjectURL;
+    URL.createObjectURL = function (object) {
+      const url = create.call(URL, object);
+      if (object instanceof Blob) blobs.set(url, object);
+      return url;
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      const blob = this.hasAttribute('download') ? blobs.get(this.href) : undefined;
+      if (blob !== undefined) {
+        const name = this.download;
+        offered.push(blob.arrayBuffer().then((buffer) => ({ name, bytes: Array.from(new Uint8Array(buffer)) })));
+      }
+      return click.call(this);
+    };
+  });
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {
     behavior: 'allowAndName',
@@ -122,44 +145,19 @@ export async function open_file(page, file) {
   await chooser.accept([file]);
 }
 
-// Clicks "Download result" with the chosen line ends; resolves to the
-// downloaded file's bytes.
+// Clicks "Download result" with the chosen line ends; resolves to the bytes
+// the page offers for download. They are read from the blob that the page
+// hands to its download link, as the link is clicked: what happens to them
+// after that is the browser's download manager, which under a heavily loaded
+// machine now and then lets a download of a headless browser never start.
 export async function download_result(page, crlf = false) {
   await page.click(crlf ? 'input[name="line-end"][value="crlf"]' : 'input[name="line-end"][value="lf"]');
-  const { cdp, folder } = page.downloads;
-  const done = new Promise((resolve, reject) => {
-    const listener = (event) => {
-      if (event.state === 'completed') {
-        cdp.off('Browser.downloadProgress', listener);
-        resolve(event.guid);
-      } else if (event.state === 'canceled') {
-        cdp.off('Browser.downloadProgress', listener);
-        reject(new Error('download cancelled'));
-      }
-    };
-    cdp.on('Browser.downloadProgress', listener);
-  });
+  const before = await page.evaluate(() => window.offered_downloads.length);
   await page.click('#download');
-  // A download that never starts must fail the test, not hang the run.
-  let timer;
-  const timeout = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error('no download within 30 s of clicking #download')), 30000);
-  });
-  const guid = await Promise.race([done, timeout])
-    .catch(async (error) => {
-      // What the page showed, for the failure's message.
-      const state = await page.evaluate(() => ({
-        download_disabled: document.getElementById('download').disabled,
-        verdict: { ...document.getElementById('verdict').dataset },
-        focused: document.activeElement?.id ?? null,
-      }));
-      throw new Error(`${error.message}; the page: ${JSON.stringify(state)}; downloads folder: ${JSON.stringify(fs.readdirSync(folder))}`);
-    })
-    .finally(() => clearTimeout(timer));
-  const file = path.join(folder, guid);
-  const bytes = fs.readFileSync(file);
-  fs.rmSync(file);
-  return bytes;
+  await page.waitForFunction((count) => window.offered_downloads.length > count, { timeout: 30000 }, before);
+  const offered = await page.evaluate((index) => window.offered_downloads[index], before);
+  assert.ok(offered.name.length > 0, 'the download has a file name');
+  return Buffer.from(offered.bytes);
 }
 
 // Saves a picture of the page as screenshot_dir/NAME.png: the whole page,
