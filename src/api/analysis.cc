@@ -7,6 +7,7 @@
 #include "api/memory_output.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
+#include "cli/json_forms.h"
 
 namespace fdpreserve {
 
@@ -41,17 +42,7 @@ const char* status_name(Status status) {
 }
 
 const char* form_name(NormalForm form) {
-  switch (form) {
-    case NormalForm::first:
-      return "1NF";
-    case NormalForm::second:
-      return "2NF";
-    case NormalForm::third:
-      return "3NF";
-    case NormalForm::boyce_codd:
-      return "BCNF";
-  }
-  return "";
+  return ::form_name(internal(form));
 }
 
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {

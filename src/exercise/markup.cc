@@ -81,6 +81,17 @@ std::string latex_text(std::string_view utf8) {
   return out;
 }
 
+// open + middle + close, appended in place (GCC 12 warns falsely about
+// overlapping copies in `"x" + std::string(...) + "y"`).
+std::string wrap(std::string_view open, std::string_view middle, std::string_view close) {
+  std::string out;
+  out.reserve(open.size() + middle.size() + close.size());
+  out.append(open).append(middle).append(close);
+  return out;
+}
+
+}  // namespace
+
 std::string html_text(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -104,17 +115,6 @@ std::string html_text(std::string_view utf8) {
   }
   return out;
 }
-
-// open + middle + close, appended in place (GCC 12 warns falsely about
-// overlapping copies in `"x" + std::string(...) + "y"`).
-std::string wrap(std::string_view open, std::string_view middle, std::string_view close) {
-  std::string out;
-  out.reserve(open.size() + middle.size() + close.size());
-  out.append(open).append(middle).append(close);
-  return out;
-}
-
-}  // namespace
 
 std::string Markup::text(std::string_view utf8) const {
   return style_ == MarkupStyle::latex ? latex_text(utf8) : html_text(utf8);

@@ -13,6 +13,9 @@
 
 #include "model/interned.h"
 
+// UTF-8 text with &, <, > and " escaped, for HTML and for XML alike.
+std::string html_text(std::string_view utf8);
+
 enum class MarkupStyle : std::uint8_t { latex, html };
 
 class Markup {

@@ -16,29 +16,6 @@ struct Option {
   bool right = false;
 };
 
-std::string xml_text(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 // `html` in a CDATA section; a "]]>" inside is split over two sections.
 std::string cdata(std::string_view html) {
   std::string out = "<![CDATA[";
@@ -62,7 +39,7 @@ class QuizWriter {
   }
 
   void category(const std::string& name) {
-    out_ += "  <question type=\"category\">\n    <category><text>" + xml_text(name) +
+    out_ += "  <question type=\"category\">\n    <category><text>" + html_text(name) +
             "</text></category>\n  </question>\n";
   }
 
@@ -107,7 +84,7 @@ class QuizWriter {
   void begin(const char* type, const std::string& name, const std::string& text,
              const std::string& feedback) {
     out_ += std::string("  <question type=\"") + type + "\">\n";
-    out_ += "    <name><text>" + xml_text(name) + "</text></name>\n";
+    out_ += "    <name><text>" + html_text(name) + "</text></name>\n";
     out_ += "    <questiontext format=\"html\"><text>" + cdata(text) + "</text></questiontext>\n";
     out_ += "    <generalfeedback format=\"html\"><text>" + cdata(feedback) +
             "</text></generalfeedback>\n";
