@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "analysis/analysis.h"
+#include "cli/command_line.h"
 #include "cli/explain_json.h"
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
@@ -63,9 +64,7 @@ struct Options {
 };
 
 void complain(std::string_view what) {
-  std::string line = std::string(kProgram) + ": " + std::string(what) + "\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  complain_as(kProgram, what);
 }
 
 std::optional<std::uint64_t> whole_number(std::string_view text) {
@@ -93,37 +92,25 @@ std::optional<NormalForm> form_named(std::string_view text) {
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   ExerciseOptions& e = options.exercise;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (options_end || arg.size() < 2 || arg[0] != '-') {
+  CommandLine words(kProgram, argc, argv);
+  while (words.next()) {
+    const std::string_view word = words.word();
+    if (words.operand()) {
       if (options.outdir) {
         complain("only one OUTDIR may be given; see --help");
         return std::nullopt;
       }
-      options.outdir = std::string(arg);
+      options.outdir = std::string(word);
       continue;
     }
-    if (arg == "--") {
-      options_end = true;
-      continue;
-    }
-    std::string_view name = arg.substr(0, arg.find('='));
-    std::optional<std::string_view> value;
-    if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
-    auto take_value = [&]() -> std::optional<std::string_view> {
-      if (value) return value;
-      if (i + 1 < argc) return std::string_view(argv[++i]);
-      complain("option " + std::string(name) + " needs a value; see --help");
-      return std::nullopt;
-    };
+    const std::string_view name = words.name();
     auto bad_value = [&](std::string_view v, const char* takes) {
       complain(std::string(name) + " takes " + takes + ", not '" + std::string(v) + "'");
       return std::nullopt;
     };
     if (name == "--count" || name == "--seed" || name == "--attributes" ||
         name == "--dependencies" || name == "--schemas" || name == "--keys") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       std::optional<std::uint64_t> n = whole_number(*v);
       if (!n) return bad_value(*v, "a whole number");
@@ -141,18 +128,18 @@ std::optional<Options> parse_options(int argc, char** argv) {
         e.keys = *n;
       }
     } else if (name == "--preserving" || name == "--lossless") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       std::optional<bool> answer = yes_or_no(*v);
       if (!answer) return bad_value(*v, "yes or no");
       (name == "--preserving" ? e.preserving : e.lossless) = answer;
     } else if (name == "--lowest-form") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       e.lowest_form = form_named(*v);
       if (!e.lowest_form) return bad_value(*v, "1NF, 2NF, 3NF or BCNF");
     } else if (name == "--names") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "letters") {
         e.names = NameStyle::letters;
@@ -162,7 +149,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return bad_value(*v, "letters or words");
       }
     } else if (name == "--lang") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "en") {
         e.language = SheetLanguage::en;
@@ -171,17 +158,17 @@ std::optional<Options> parse_options(int argc, char** argv) {
       } else {
         return bad_value(*v, "en or hu");
       }
-    } else if (value) {
+    } else if (words.has_value()) {
       complain("option " + std::string(name) + " takes no value; see --help");
       return std::nullopt;
-    } else if (arg == "--derived") {
+    } else if (word == "--derived") {
       e.derived = true;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (word == "--help" || word == "-h") {
       options.help = true;
-    } else if (arg == "--version") {
+    } else if (word == "--version") {
       options.version = true;
     } else {
-      complain("unknown option '" + std::string(arg) + "'; see --help");
+      complain("unknown option '" + std::string(word) + "'; see --help");
       return std::nullopt;
     }
   }

@@ -25,6 +25,7 @@
 #include "analysis/analysis.h"
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/proposal.h"
+#include "cli/command_line.h"
 #include "cli/explain_json.h"
 #include "cli/explain_report.h"
 #include "cli/letters_reader.h"
@@ -132,41 +133,27 @@ struct Options {
 };
 
 void complain(std::string_view what) {
-  std::string line = std::string(kProgram) + ": " + std::string(what) + "\n";
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  complain_as(kProgram, what);
 }
 
 // The options, or a complaint and nothing.
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (options_end || arg.size() < 2 || arg[0] != '-') {
+  CommandLine words(kProgram, argc, argv);
+  while (words.next()) {
+    const std::string_view word = words.word();
+    if (words.operand()) {
       if (options.input) {
         complain("only one INPUT may be given; see --help");
         return std::nullopt;
       }
-      options.input = std::string(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_end = true;
+      options.input = std::string(word);
       continue;
     }
     // "--name value" or "--name=value" for the options that take a value.
-    std::string_view name = arg.substr(0, arg.find('='));
-    std::optional<std::string_view> value;
-    if (name.size() < arg.size()) value = arg.substr(name.size() + 1);
-    auto take_value = [&]() -> std::optional<std::string_view> {
-      if (value) return value;
-      if (i + 1 < argc) return std::string_view(argv[++i]);
-      complain("option " + std::string(name) + " needs a value; see --help");
-      return std::nullopt;
-    };
+    const std::string_view name = words.name();
     if (name == "--lang") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "en") {
         options.language = Language::en;
@@ -177,7 +164,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return std::nullopt;
       }
     } else if (name == "--encoding") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "utf-8" || *v == "utf8") {
         options.encoding = NameEncoding::utf8;
@@ -188,7 +175,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return std::nullopt;
       }
     } else if (name == "--propose") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "3nf" || *v == "3NF") {
         options.propose = NormalForm::third;
@@ -199,7 +186,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return std::nullopt;
       }
     } else if (name == "--notation") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "letters" || *v == "standard") {
         options.letters = *v == "letters";
@@ -208,7 +195,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return std::nullopt;
       }
     } else if (name == "--budget") {
-      auto v = take_value();
+      auto v = words.value();
       if (!v) return std::nullopt;
       std::uint64_t n = 0;
       auto [end, error] = std::from_chars(v->data(), v->data() + v->size(), n);
@@ -217,21 +204,21 @@ std::optional<Options> parse_options(int argc, char** argv) {
         return std::nullopt;
       }
       options.budget = n;
-    } else if (value) {
+    } else if (words.has_value()) {
       complain("option " + std::string(name) + " takes no value; see --help");
       return std::nullopt;
-    } else if (arg == "--all") {
+    } else if (word == "--all") {
       options.all = true;
-    } else if (arg == "--json") {
+    } else if (word == "--json") {
       options.json = true;
-    } else if (arg == "--convert") {
+    } else if (word == "--convert") {
       options.convert = true;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (word == "--help" || word == "-h") {
       options.help = true;
-    } else if (arg == "--version") {
+    } else if (word == "--version") {
       options.version = true;
     } else {
-      complain("unknown option '" + std::string(arg) + "'; see --help");
+      complain("unknown option '" + std::string(word) + "'; see --help");
       return std::nullopt;
     }
   }
