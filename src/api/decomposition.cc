@@ -101,21 +101,7 @@ struct DecompositionBuilder::State {
 
 InternedInput intern_names(const std::vector<Names>& schemas,
                            const std::vector<Dependency>& dependencies) {
-  InternedInput input;
-  NameInterner interner;
-  auto add = [&](IdLists& lists, const Names& names) {
-    for (const std::string& name : names)
-      lists.ids.push_back(interner.id_of(name));
-    lists.end_list();
-  };
-  for (const Names& schema : schemas)
-    add(input.schemas, schema);
-  for (const Dependency& dependency : dependencies) {
-    add(input.lhs, dependency.lhs);
-    add(input.rhs, dependency.rhs);
-  }
-  interner.finish(input);
-  return input;
+  return intern_lists(schemas, dependencies);
 }
 
 std::string to_utf8(std::string_view name, Encoding encoding) {

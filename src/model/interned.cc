@@ -61,21 +61,7 @@ void NameInterner::finish(InternedInput& input) {
 }
 
 InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies) {
-  InternedInput input;
-  NameInterner interner;
-  auto add = [&](IdLists& lists, const AttributeList& names) {
-    for (const Attribute& name : names)
-      lists.ids.push_back(interner.id_of(name));
-    lists.end_list();
-  };
-  for (const AttributeList& schema : decomposition)
-    add(input.schemas, schema);
-  for (const FunctionalDependency& dependency : dependencies) {
-    add(input.lhs, dependency.lhs);
-    add(input.rhs, dependency.rhs);
-  }
-  interner.finish(input);
-  return input;
+  return intern_lists(decomposition, dependencies);
 }
 
 void to_model(const InternedInput& input, Decomposition& decomposition,

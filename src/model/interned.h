@@ -53,6 +53,28 @@ class NameInterner {
   KeyNumbers numbers_;
 };
 
+// Lists of names interned in order: `schemas`, then each dependency's `lhs`
+// and `rhs`. Any lists of strings will do, and any dependency type with
+// those two members.
+template <class Schemas, class Dependencies>
+InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies) {
+  InternedInput input;
+  NameInterner interner;
+  auto add = [&](IdLists& lists, const auto& names) {
+    for (const auto& name : names)
+      lists.ids.push_back(interner.id_of(name));
+    lists.end_list();
+  };
+  for (const auto& schema : schemas)
+    add(input.schemas, schema);
+  for (const auto& dependency : dependencies) {
+    add(input.lhs, dependency.lhs);
+    add(input.rhs, dependency.rhs);
+  }
+  interner.finish(input);
+  return input;
+}
+
 // The same content in either form.
 InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies);
 void to_model(const InternedInput& input, Decomposition& decomposition,
