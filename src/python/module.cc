@@ -97,18 +97,17 @@ fp::Notation notation_named(bool letters) {
   return letters ? fp::Notation::letters : fp::Notation::standard;
 }
 
-fp::Decomposition read_file(const std::string& path, std::optional<std::string> encoding,
+// The encoding a caller names, if any; ValueError for any other name.
+std::optional<fp::Encoding> encoding_named(const std::optional<std::string>& encoding) {
+  if (!encoding) return std::nullopt;
+  if (*encoding == "utf-8" || *encoding == "utf8") return fp::Encoding::utf8;
+  if (*encoding == "cp1250") return fp::Encoding::cp1250;
+  throw py::value_error("encoding is 'utf-8' or 'cp1250', not '" + *encoding + "'");
+}
+
+fp::Decomposition read_file(const std::string& path, const std::optional<std::string>& encoding,
                             bool letters) {
-  std::optional<fp::Encoding> forced;
-  if (encoding) {
-    if (*encoding == "utf-8" || *encoding == "utf8") {
-      forced = fp::Encoding::utf8;
-    } else if (*encoding == "cp1250") {
-      forced = fp::Encoding::cp1250;
-    } else {
-      throw py::value_error("encoding is 'utf-8' or 'cp1250', not '" + *encoding + "'");
-    }
-  }
+  const std::optional<fp::Encoding> forced = encoding_named(encoding);
   try {
     return run_interruptibly(
         [&](const std::atomic<bool>*) { return fp::read(path, forced, notation_named(letters)); });
@@ -146,9 +145,8 @@ PYBIND11_MODULE(_core, m) {
         py::arg("letters") = false);
   m.def(
       "parse",
-      [](const py::bytes& bytes, std::optional<std::string> encoding, bool letters) {
-        std::optional<fp::Encoding> forced;
-        if (encoding) forced = *encoding == "cp1250" ? fp::Encoding::cp1250 : fp::Encoding::utf8;
+      [](const py::bytes& bytes, const std::optional<std::string>& encoding, bool letters) {
+        const std::optional<fp::Encoding> forced = encoding_named(encoding);
         std::string text = bytes;
         return run_interruptibly([&](const std::atomic<bool>*) {
           return fp::parse(text, forced, notation_named(letters));
