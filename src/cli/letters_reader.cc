@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -169,6 +168,10 @@ struct SchemaStatement {
   const Token* first = nullptr;  // where the statement begins
   bool named = false;            // NAME(...), NAME = ...
   bool named_group = false;      // NAME = {...}, NAME = AB, CD: a decomposition under a name
+  // Dependency statements before this one, and the line of the first of them
+  // after the schema statement before this one (0 when none stands between).
+  std::size_t dependencies_before = 0;
+  std::size_t dependency_line = 0;
 };
 
 using TokenSpan = std::pair<std::size_t, std::size_t>;  // [first, last) into the tokens
@@ -204,6 +207,8 @@ class Parser {
     std::vector<TokenSpan> statements;
     if (Failure failure = split_statements(statements)) return failure;
     std::vector<SchemaStatement> schema_statements;
+    std::size_t dependency_statements = 0;
+    std::size_t dependency_line = 0;  // since the last schema statement
     for (const TokenSpan& span : statements) {
       if (span.first == span.second) continue;
       const bool has_arrow = std::any_of(tokens_.begin() + static_cast<std::ptrdiff_t>(span.first),
@@ -211,10 +216,15 @@ class Parser {
                                          [](const Token& t) { return t.kind == TokenKind::arrow; });
       if (has_arrow) {
         if (Failure failure = dependency_statement(span, input)) return failure;
+        ++dependency_statements;
+        if (dependency_line == 0) dependency_line = at(span.first).line;
       } else {
         SchemaStatement statement;
         if (Failure failure = schema_statement(span, statement)) return failure;
-        if (!statement.schemas.empty()) schema_statements.push_back(std::move(statement));
+        if (statement.schemas.empty()) continue;
+        statement.dependencies_before = dependency_statements;
+        statement.dependency_line = std::exchange(dependency_line, 0);
+        schema_statements.push_back(std::move(statement));
       }
     }
     return assemble(schema_statements, input);
@@ -240,6 +250,7 @@ class Parser {
   Failure split_statements(std::vector<TokenSpan>& statements) {
     std::vector<std::size_t> open;
     std::size_t begin = 0;
+    match_.assign(tokens_.size(), 0);
     for (std::size_t i = 0; i < tokens_.size(); ++i) {
       const TokenKind kind = at(i).kind;
       if (kind == TokenKind::open_brace || kind == TokenKind::open_paren) {
@@ -262,8 +273,7 @@ class Parser {
   }
 
   std::size_t closing(std::size_t open) const {
-    auto found = match_.find(open);
-    return found == match_.end() ? open : found->second;
+    return open < match_.size() && match_[open] != 0 ? match_[open] : open;
   }
 
   // A word as attributes: each a letter with the digits after it.
@@ -378,15 +388,14 @@ class Parser {
   }
 
   // After the last arrow: a ';' or line end may close the list; words after
-  // one belong to no dependency.
+  // the first one belong to no dependency. One pass: the tokens after the
+  // first separator are looked at once, however many separators follow.
   Failure last_right_side_end(std::size_t first, std::size_t last, std::size_t& end) const {
-    end = last;
-    for (std::size_t i = first; i < last; ++i) {
-      if (!is_hard_separator(i)) continue;
-      end = std::min(end, i);
-      for (std::size_t j = i + 1; j < last; ++j) {
-        if (is(j, TokenKind::word)) return error_at(at(j), LettersProblem::no_arrow);
-      }
+    end = first;
+    while (end < last && !is_hard_separator(end))
+      ++end;
+    for (std::size_t j = end; j < last; ++j) {
+      if (is(j, TokenKind::word)) return error_at(at(j), LettersProblem::no_arrow);
     }
     return std::nullopt;
   }
@@ -456,6 +465,7 @@ class Parser {
   Failure schema_statement(TokenSpan span, SchemaStatement& statement) {
     auto [first, last] = span;
     statement.first = &at(first);
+    if (several_names(first, last)) return named_items(first, last, statement);
     if (last - first >= 2 && is(first, TokenKind::word) && is(first + 1, TokenKind::equals)) {
       statement.named = true;
       first += 2;
@@ -483,6 +493,76 @@ class Parser {
     if (Failure failure = items(first, last, statement.schemas)) return failure;
     statement.named = statement.schemas.size() == 1 && is(first, TokenKind::word) &&
                       first + 1 < last && is(first + 1, TokenKind::open_paren);
+    return std::nullopt;
+  }
+
+  // Whether the statement names several sub-schemas with '=' (R1 = ABC;
+  // R2 = CD), or one that does not begin it (R1(ABC), R2 = CD): an '='
+  // outside brackets other than the second token.
+  bool several_names(std::size_t first, std::size_t last) const {
+    for (std::size_t i = first; i < last; ++i) {
+      if (is(i, TokenKind::open_brace) || is(i, TokenKind::open_paren)) {
+        i = closing(i);
+      } else if (is(i, TokenKind::equals) && i != first + 1) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Named sub-schemas separated by ',' or ';': NAME = ABC, NAME = (A, B, C),
+  // NAME = {A, B, C}, NAME(ABC). A separator at the end closes the list.
+  Failure named_items(std::size_t first, std::size_t last, SchemaStatement& statement) {
+    std::size_t i = first;
+    for (;;) {
+      if (!is(i, TokenKind::word) || i + 1 == last ||
+          !(is(i + 1, TokenKind::equals) || is(i + 1, TokenKind::open_paren)))
+        return error_at(at(i), LettersProblem::expected_named_schema);
+      AttributeList schema;
+      const std::size_t name = i;
+      if (is(i + 1, TokenKind::open_paren)) {
+        const std::size_t close = closing(i + 1);
+        if (Failure failure = loose(i + 2, close, schema)) return failure;
+        i = close + 1;
+      } else if (Failure failure = assigned_schema(name, last, schema, i)) {
+        return failure;
+      }
+      statement.schemas.push_back(std::move(schema));
+      if (i == last) return std::nullopt;
+      if (!is(i, TokenKind::comma) && !is(i, TokenKind::semicolon))
+        return error_at(at(i), LettersProblem::expected_schema_separator);
+      if (++i == last) return std::nullopt;
+    }
+  }
+
+  // The sub-schema of NAME = ... at `name` within a list: ABC, (A, B, C) or
+  // {A, B, C}; `next` is set after it. A decomposition under a name
+  // (NAME = {AB, BC}) stands on a line of its own.
+  Failure assigned_schema(std::size_t name, std::size_t last, AttributeList& schema,
+                          std::size_t& next) {
+    const std::size_t i = name + 2;
+    if (i == last) return error_at(end_token(i), LettersProblem::expected_schema);
+    if (is(i, TokenKind::word)) {
+      if (Failure failure = split_attributes(at(i), schema)) return failure;
+      next = i + 1;
+      if (next == last || !is(next, TokenKind::word)) return std::nullopt;
+      const bool named_next = next + 1 < last && (is(next + 1, TokenKind::equals) ||
+                                                  is(next + 1, TokenKind::open_paren));
+      return error_at(at(next), named_next ? LettersProblem::expected_schema_separator
+                                           : LettersProblem::blank_in_schema);
+    }
+    if (is(i, TokenKind::open_paren)) {
+      next = closing(i) + 1;
+      return loose(i + 1, next - 1, schema);
+    }
+    if (!is(i, TokenKind::open_brace)) return error_at(at(i), LettersProblem::expected_schema);
+    next = closing(i) + 1;
+    std::vector<AttributeList> parts;
+    if (Failure failure = items(i + 1, next - 1, parts)) return failure;
+    if (parts.empty()) return error_at(at(next - 1), LettersProblem::expected_attribute);
+    if (parts.size() > 1 && !written_as_set(parts))
+      return error_at(at(name), LettersProblem::group_not_alone);
+    schema = joined_schemas(parts);
     return std::nullopt;
   }
 
@@ -626,6 +706,9 @@ class Parser {
         if (s == g) continue;
         if (s + 1 == g && s == 0 && statements[s].schemas.size() == 1) {
           relation = &statements[s];
+        } else if (s == g + 1 && statements[s].dependency_line != 0) {
+          return error_at(*statements[s].first, LettersProblem::schema_after_dependencies,
+                          std::to_string(statements[s].dependency_line));
         } else {
           return error_at(*statements[s].first, LettersProblem::outside_decomposition,
                           std::to_string(statements[g].first->line));
@@ -642,6 +725,14 @@ class Parser {
           relation = &head;
           parts.erase(parts.begin());
         }
+      }
+    }
+    // The decomposition's lines stand together; dependencies between two of
+    // them mean a line that lost its arrow.
+    for (std::size_t p = 1; p < parts.size(); ++p) {
+      if (parts[p]->dependencies_before != parts[p - 1]->dependencies_before) {
+        return error_at(*parts[p]->first, LettersProblem::schema_after_dependencies,
+                        std::to_string(parts[p]->dependency_line));
       }
     }
     if (relation != nullptr) {
@@ -670,7 +761,9 @@ class Parser {
   }
 
   const std::vector<Token>& tokens_;
-  std::map<std::size_t, std::size_t> match_;  // opening bracket -> closing bracket
+  // Per opening bracket its closing one; 0 (never a closing bracket) for
+  // other tokens.
+  std::vector<std::size_t> match_;
 };
 
 std::string quoted(const std::string& found, bool hungarian) {
@@ -754,6 +847,28 @@ std::string letters_error_message(const LettersError& error, Language language) 
     case LettersProblem::expected_set:
       what = hu ? "kulcs kellene (pl. AB vagy {A, B}), nem " + found
                 : "expected a key (such as AB or {A, B}), found " + found;
+      break;
+    case LettersProblem::expected_named_schema:
+      what = hu ? "ebben a sorban minden részsémának neve van (pl. R1 = ABC; R2 = CD), nem " + found
+                : "on a line of named sub-schemas every one is named (such as R1 = ABC; R2 = CD), "
+                  "found " +
+                      found;
+      break;
+    case LettersProblem::group_not_alone:
+      what = hu ? found +
+                      " felbontást nevez meg (mint ρ = {AB, BC}), az pedig külön sorban áll, "
+                      "más részsémák nélkül"
+                : found +
+                      " names a decomposition (as in ρ = {AB, BC}), which stands on a line of "
+                      "its own, without other sub-schemas";
+      break;
+    case LettersProblem::schema_after_dependencies:
+      what = hu ? "nyíl (->) nélküli sor a(z) " + error.detail +
+                      ". sor függőségei után: a függőséghez nyíl kell, a felbontás részsémái pedig "
+                      "együtt állnak, a függőségek előtt vagy után"
+                : "a line without an arrow (->) after the dependencies of line " + error.detail +
+                      ": a dependency needs an arrow, and the decomposition's sub-schemas stand "
+                      "together, before or after the dependencies";
       break;
     case LettersProblem::expected_schema_separator:
       what = hu ? "a részsémák közé , vagy ; kell, nem " + found

@@ -9,7 +9,9 @@
 //
 // Sub-schemas: bare (ABC), in braces or parentheses ({ABC}, (ABC)), or named (R1(ABC),
 // R1(A, B, C), R1 = ABC, R1 = (A, B, C)). Several share a line between braces or separated by
-// ',' or ';': {ABC, CDE}, {AB; BC}, ABC, CDE, R1(AB), R2(BC), ρ = {ABC, CDE}.
+// ',' or ';': {ABC, CDE}, {AB; BC}, ABC, CDE, R1(AB), R2(BC), ρ = {ABC, CDE},
+// R1 = ABC; R2 = CD, R1 = ABC, R2 = {C, D}. On a line with several NAME = items every
+// item is named, so that R1 = A, B, C; R2 = CD is an error rather than four sub-schemas.
 // Inside parentheses and inner braces commas and blanks between attributes
 // are ignored ({{A, B}, {B, C}}); in a bare sub-schema a blank is an error
 // (is ABC CDE one sub-schema or two?). A list of single attributes is one
@@ -24,8 +26,11 @@
 // (write ';'). Bare, or in F = { ... } or { ... }, which may span lines (a
 // line end separates there as ';' does).
 //
-// A line with an arrow holds dependencies, any other line sub-schemas; they
-// come in any order and empty lines mean nothing. The relation: when one line
+// A line with an arrow holds dependencies, any other line sub-schemas; the
+// dependencies stand before or after the sub-schemas of the decomposition,
+// not between them (a line without an arrow after dependencies that follow
+// sub-schemas is an error, as it most likely lost its arrow), and empty lines
+// mean nothing. The relation: when one line
 // holds the decomposition under a name (ρ = {...}, d = {...}), a single
 // sub-schema on a line before it (R(ABCDE), R = ABCDE, R = {A, B, C, D, E})
 // declares the relation instead. Without such a line, a first line that
@@ -81,6 +86,9 @@ enum class LettersProblem : std::uint8_t {
   relation_lacks,             // `detail`: attributes of sub-schemas that the relation lacks
   blank_in_set,               // AB CD among sets of attributes
   expected_set,               // `found`: what stands where a set of attributes should
+  expected_named_schema,      // `found`: an unnamed item on a line of named sub-schemas
+  group_not_alone,            // `found`: the name of NAME = {AB, BC} among other items
+  schema_after_dependencies,  // `detail`: the line where the dependencies before it begin
 };
 
 struct LettersError {

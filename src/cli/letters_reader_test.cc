@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/reader.h"
@@ -55,6 +57,11 @@ TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
        "\n\tA -> B\n",
        "A,B\n\nA->B\n"},
       {"AAB\nA -> A\n", "A,A,B\n\nA->A\n"},
+      {"R1 = ABC; R2 = CD\nA -> B\n", "A,B,C\nC,D\n\nA->B\n"},
+      {"R1 = ABC, R2 = CD\n", "A,B,C\nC,D\n\n"},
+      {"R1(ABC); R2 = {C, D}, R3 = (D, E);\n", "A,B,C\nC,D\nD,E\n\n"},
+      {"R(ABCD)\nR1 = ABC; R2 = CD\n", "A,B,C\nC,D\n\n"},
+      {"R(ABCD)\nF = {A -> B}\nR1(ABC)\nR2(CD)\nC -> D\n", "A,B,C\nC,D\n\nA->B\nC->D\n"},
   };
   for (const SameCase& c : cases) {
     SCOPED_TRACE(c.sheet);
@@ -150,6 +157,15 @@ TEST(LettersReader, ErrorsSayWhereAndWhat) {
       {"R(ABCDEF)\nR1(ABC)\nR2(CDE)\n", 1, 1, P::relation_has_more, "R"},
       {"R1 = \n", 1, 6, P::expected_schema, ""},
       {"AB\r\nA -> B\n", 1, 3, P::unexpected_character, "\r"},
+      // A line that lost its arrow after the dependencies is no sub-schema.
+      {"R1 = ABC\nR2 = CD\nA -> B\nC\n", 4, 1, P::schema_after_dependencies, "C"},
+      {"AB\nF = {A -> B}\n\nBC, CD\n", 4, 1, P::schema_after_dependencies, "BC"},
+      {"ρ = {AB, BC}\nA -> B\nCD\n", 3, 1, P::schema_after_dependencies, "CD"},
+      {"R1 = A, B, C; R2 = CD\n", 1, 9, P::expected_named_schema, "B"},
+      {"ABC, R2 = CD\n", 1, 1, P::expected_named_schema, "ABC"},
+      {"R = ABCD, ρ = {AB, CD}\n", 1, 11, P::group_not_alone, "ρ"},
+      {"R1 = ABC R2 = CD\n", 1, 10, P::expected_schema_separator, "R2"},
+      {"R1 = ABC; R2 = \n", 1, 16, P::expected_schema, ""},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.sheet);
@@ -174,10 +190,69 @@ TEST(LettersReader, MessagesNameThePlaceAndTheDifference) {
   EXPECT_EQ(more.error->detail, "E, G");
   EXPECT_EQ(letters_error_message(*more.error, Language::hu),
             "1. sor, 1. oszlop: a reláció attribútumai közül egyik részsémában sincs: E, G");
+  const LettersReading lost = read_letters("AB\n\nA -> B\nB -> A\nBC\n");
+  ASSERT_TRUE(lost.error);
+  EXPECT_EQ(letters_error_message(*lost.error, Language::en),
+            "line 5, column 1: a line without an arrow (->) after the dependencies of line 3: a "
+            "dependency needs an arrow, and the decomposition's sub-schemas stand together, "
+            "before or after the dependencies");
   const LettersReading arrow = read_letters("AB\nA ->\n");
   ASSERT_TRUE(arrow.error);
   EXPECT_EQ(letters_error_message(*arrow.error, Language::en),
             "line 2, column 5: expected a right side after the arrow");
+}
+
+// Inputs far longer than any sheet, each read whole: one dependency closed
+// by half a million separators, many dependencies on one line and on lines
+// of their own, many sub-schemas.
+TEST(LettersReader, ReadsLongInputsWhole) {
+  constexpr std::size_t kCount = 500'000;
+  constexpr std::size_t kMany = kCount / 10;
+  auto repeated = [](std::string_view piece, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+      text += piece;
+    return text;
+  };
+  const FunctionalDependency a_b{{"A"}, {"B"}, 0};
+  const FunctionalDependency b_c{{"B"}, {"C"}, 0};
+  const Decomposition ab_bc{{"A", "B"}, {"B", "C"}};
+  Decomposition many_schemas(kMany, {"A", "B"});
+  many_schemas.push_back({"B", "C"});
+  std::vector<std::size_t> own_lines(kMany);
+  std::iota(own_lines.begin(), own_lines.end(), 2);
+  struct LongCase {
+    std::string sheet;
+    Decomposition decomposition;
+    DependencySet dependencies;
+    std::vector<std::size_t> lines;
+  };
+  const LongCase cases[] = {
+      {"ρ = {AB, BC}\nF = {A -> B" + repeated(";", kCount) + "}\n", ab_bc, {a_b}, {2}},
+      {"ρ = {AB, BC}\nF = {A -> B" + repeated("\n", kCount) + "}\n", ab_bc, {a_b}, {2}},
+      {"ρ = {AB, BC}\nF = {A -> B" + repeated("\n", kCount) + "B -> C}\n",
+       ab_bc,
+       {a_b, b_c},
+       {2, 2 + kCount}},
+      {"ρ = {AB, BC}\nA -> B" + repeated(";", kCount) + "\n", ab_bc, {a_b}, {2}},
+      {"ρ = {AB, BC}\nF = {" + repeated("A -> B, ", kMany) + "B -> C}\n", ab_bc,
+       [&] {
+         DependencySet all(kMany, a_b);
+         all.push_back(b_c);
+         return all;
+       }(),
+       std::vector<std::size_t>(kMany + 1, 2)},
+      {"ρ = {AB, BC}\n" + repeated("A -> B\n", kMany), ab_bc, DependencySet(kMany, a_b), own_lines},
+      {"ρ = {" + repeated("AB, ", kMany) + "BC}\n", many_schemas, {}, {}},
+  };
+  for (const LongCase& c : cases) {
+    SCOPED_TRACE(c.sheet.substr(0, 24));
+    const LettersReading reading = read_letters(c.sheet);
+    ASSERT_FALSE(reading.error) << letters_error_message(*reading.error, Language::en);
+    EXPECT_EQ(reading.input.decomposition, c.decomposition);
+    EXPECT_EQ(reading.input.dependencies, c.dependencies);
+    EXPECT_EQ(reading.input.dependency_lines, c.lines);
+  }
 }
 
 struct SetsCase {

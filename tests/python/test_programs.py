@@ -137,3 +137,8 @@ def test_a_sheet_that_cannot_be_read_says_where():
     with pytest.raises(ValueError, match="notation is 'standard' or 'letters'"):
         fp.parse("AB\n", notation="sheet")
     assert fp.parse("R(ABC)\nd = {AB, BC}\nB -> C\n", notation="letters").dependencies[0].line == 3
+    # A line that lost its arrow after the dependencies is refused, not one more sub-schema.
+    with pytest.raises(ValueError, match=r"line 4, column 1: a line without an arrow"):
+        fp.parse("R1 = ABC\nR2 = CD\nA -> B\nC\n", notation="letters")
+    assert fp.parse("R1 = ABC; R2 = CD\nA -> B\n", notation="letters").schemas == [
+        frozenset("ABC"), frozenset("CD")]
