@@ -252,7 +252,9 @@ int run(const Options& options) {
     return cannot_write(solutions);
   }
   const std::filesystem::path quiz = outdir / "quiz.xml";
-  if (!write_bytes(quiz, moodle_quiz(set.exercises, language))) return cannot_write(quiz);
+  if (!write_bytes(quiz, moodle_quiz(set.exercises, QuizRun{language, options.exercise.seed}))) {
+    return cannot_write(quiz);
+  }
   return 0;
 }
 

@@ -140,7 +140,11 @@ std::string Markup::set(std::span<const AttributeId> ids) const {
 
 std::string Markup::dependency(std::span<const AttributeId> lhs,
                                std::span<const AttributeId> rhs) const {
-  return names(lhs) + " " + arrow() + " " + names(rhs);
+  return side(lhs) + " " + arrow() + " " + side(rhs);
+}
+
+std::string Markup::side(std::span<const AttributeId> ids) const {
+  return ids.size() == 1 ? name(ids[0]) : set(ids);
 }
 
 std::string Markup::relation(std::size_t index) const {

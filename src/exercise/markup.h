@@ -32,8 +32,12 @@ class Markup {
   std::string names(std::span<const AttributeId> ids) const;
   // "{A, B, C}".
   std::string set(std::span<const AttributeId> ids) const;
-  // "A, B → C".
+  // "{A, B} → C": a side of several names in braces, so that dependencies
+  // listed with ", " between them (as Moodle lists the right options) read
+  // apart: "{A, B} → D, C → {D, E}".
   std::string dependency(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) const;
+  // One side of a dependency: "A", or "{A, B}".
+  std::string side(std::span<const AttributeId> ids) const;
   // "R" with subscript `index` (1-based); R alone with index 0.
   std::string relation(std::size_t index = 0) const;
   // "R" with the subscript `subscript` (plain letters or digits).

@@ -16,6 +16,12 @@ struct Option {
   bool right = false;
 };
 
+enum class Choice : std::uint8_t {
+  several,       // any number right, options shuffled
+  one,           // one right, options shuffled
+  one_in_order,  // one right, options in the order given (an order of their own)
+};
+
 // `html` in a CDATA section; a "]]>" inside is split over two sections.
 std::string cdata(std::string_view html) {
   std::string out = "<![CDATA[";
@@ -43,8 +49,16 @@ class QuizWriter {
             "</text></category>\n  </question>\n";
   }
 
-  void true_false(const std::string& name, const std::string& text, const std::string& feedback,
-                  bool right) {
+  // A yes/no question. In English a truefalse question; in Hungarian a
+  // one-answer choice of "Igen" and "Nem", since Moodle words a truefalse
+  // question's options in the site's language, not the quiz's.
+  void yes_no(const std::string& name, const std::string& text, const std::string& feedback,
+              bool right) {
+    if (hu_) {
+      multiple_choice(name, text, feedback, {{"Igen", right}, {"Nem", !right}},
+                      Choice::one_in_order);
+      return;
+    }
     begin("truefalse", name, text, feedback);
     out_ += "    <answer fraction=\"" + std::string(right ? "100" : "0") +
             "\" format=\"moodle_auto_format\"><text>true</text></answer>\n";
@@ -55,10 +69,12 @@ class QuizWriter {
 
   void multiple_choice(const std::string& name, const std::string& text,
                        const std::string& feedback, const std::vector<Option>& options,
-                       bool single) {
+                       Choice choice) {
+    const bool single = choice != Choice::several;
     begin("multichoice", name, text, feedback);
     out_ += std::string("    <single>") + (single ? "true" : "false") + "</single>\n";
-    out_ += "    <shuffleanswers>true</shuffleanswers>\n";
+    out_ += std::string("    <shuffleanswers>") +
+            (choice == Choice::one_in_order ? "false" : "true") + "</shuffleanswers>\n";
     out_ += "    <answernumbering>abc</answernumbering>\n";
     const auto right = static_cast<std::size_t>(
         std::count_if(options.begin(), options.end(), [](const Option& o) { return o.right; }));
@@ -124,22 +140,36 @@ std::vector<std::vector<AttributeId>> near_misses(const KeyList& keys, std::size
   return misses;
 }
 
-void exercise_questions(QuizWriter& quiz, const Exercise& exercise, std::size_t number,
-                        SheetLanguage language) {
+// "7" as "07" when there are ten or more exercises, "007" from a hundred:
+// Moodle sorts categories by name.
+std::string padded(std::size_t number, std::size_t count) {
+  std::string digits = std::to_string(number);
+  const std::size_t width = std::to_string(count).size();
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return digits;
+}
+
+void exercise_questions(QuizWriter& quiz, const Exercise& exercise, const std::string& number,
+                        const QuizRun& run) {
+  const SheetLanguage language = run.language;
   const Markup m(MarkupStyle::html, exercise.input);
   const std::string statement = exercise_statement(exercise, MarkupStyle::html, language);
-  const std::string feedback = worked_solution(exercise, MarkupStyle::html, language);
-  const std::string title = language == SheetLanguage::hu
-                                ? std::to_string(number) + ". feladat: "
-                                : "Exercise " + std::to_string(number) + ": ";
+  auto feedback = [&](SolutionPart part) {
+    return solution_part(exercise, MarkupStyle::html, language, part);
+  };
+  const std::string title =
+      language == SheetLanguage::hu ? number + ". feladat: " : "Exercise " + number + ": ";
   const Analysis& analysis = exercise.analysis;
-  quiz.category(std::string("$course$/") + quiz.w("Decompositions/Exercise ", "Felbontások/") +
-                std::to_string(number) + quiz.w("", ". feladat"));
+  // No "$course$/": the questions go into the bank the teacher imports into.
+  // The seed keeps the categories of another run apart.
+  quiz.category(std::string(quiz.w("Decompositions (seed ", "Felbontások (kezdőérték: ")) +
+                std::to_string(run.seed) + ")/" + quiz.w("Exercise ", "") + number +
+                quiz.w("", ". feladat"));
 
-  quiz.true_false(title + quiz.w("dependency-preserving", "függőségőrzés"),
-                  statement + m.paragraph(quiz.w("Is the decomposition dependency-preserving?",
-                                                 "Függőségőrző-e a felbontás?")),
-                  feedback, analysis.preservation.preserving);
+  quiz.yes_no(title + quiz.w("dependency-preserving", "függőségőrzés"),
+              statement + m.paragraph(quiz.w("Is the decomposition dependency-preserving?",
+                                             "Függőségőrző-e a felbontás?")),
+              feedback(SolutionPart::preserving), analysis.preservation.preserving);
 
   std::vector<Option> lost;
   for (std::size_t d = 0; d < exercise.input.dependency_count(); ++d) {
@@ -150,12 +180,12 @@ void exercise_questions(QuizWriter& quiz, const Exercise& exercise, std::size_t 
   quiz.multiple_choice(title + quiz.w("lost dependencies", "elveszett függőségek"),
                        statement + m.paragraph(quiz.w("Which dependencies are lost?",
                                                       "Mely függőségek vesznek el?")),
-                       feedback, lost, /*single=*/false);
+                       feedback(SolutionPart::lost), lost, Choice::several);
 
-  quiz.true_false(
+  quiz.yes_no(
       title + quiz.w("lossless join", "veszteségmentesség"),
       statement + m.paragraph(quiz.w("Is the join lossless?", "Veszteségmentes-e a felbontás?")),
-      feedback, analysis.lossless.chase.lossless == true);
+      feedback(SolutionPart::lossless), analysis.lossless.chase.lossless == true);
 
   // The keys and the near misses in order of size, then of names: the keys
   // do not all come first.
@@ -174,8 +204,8 @@ void exercise_questions(QuizWriter& quiz, const Exercise& exercise, std::size_t 
     key_options.push_back({m.set(set), right});
   quiz.multiple_choice(
       title + quiz.w("keys of R", "R kulcsai"),
-      statement + m.paragraph(quiz.w("Which are the keys of R?", "Melyek R kulcsai?")), feedback,
-      key_options, /*single=*/false);
+      statement + m.paragraph(quiz.w("Which are the keys of R?", "Melyek R kulcsai?")),
+      feedback(SolutionPart::keys), key_options, Choice::several);
 
   for (std::size_t s = 0; s < analysis.forms.forms.size(); ++s) {
     const std::string relation = m.relation(s + 1);
@@ -192,8 +222,10 @@ void exercise_questions(QuizWriter& quiz, const Exercise& exercise, std::size_t 
         quiz.w("Which is the highest normal form of ", "Melyik a legmagasabb normálformája ");
     question += relation;
     question += quiz.w("?", " részsémának?");
-    quiz.multiple_choice(name, statement + m.paragraph(question), feedback, forms,
-                         /*single=*/true);
+    // The forms in their own order, 1NF to BCNF.
+    quiz.multiple_choice(name, statement + m.paragraph(question),
+                         solution_form(exercise, MarkupStyle::html, language, s), forms,
+                         Choice::one_in_order);
   }
 }
 
@@ -212,9 +244,9 @@ std::string moodle_fraction(std::size_t shares, bool negative) {
   return out;
 }
 
-std::string moodle_quiz(std::span<const Exercise> exercises, SheetLanguage language) {
-  QuizWriter quiz(language);
+std::string moodle_quiz(std::span<const Exercise> exercises, const QuizRun& run) {
+  QuizWriter quiz(run.language);
   for (std::size_t i = 0; i < exercises.size(); ++i)
-    exercise_questions(quiz, exercises[i], i + 1, language);
+    exercise_questions(quiz, exercises[i], padded(i + 1, exercises.size()), run);
   return quiz.finish();
 }

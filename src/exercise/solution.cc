@@ -81,9 +81,8 @@ std::string steps_text(const Markup& m, const std::vector<Step>& steps) {
   return out;
 }
 
-std::string preservation_section(const Exercise& exercise, const Markup& m, Words w) {
-  const InternedInput& input = exercise.input;
-  const Explanation& preservation = exercise.analysis.preservation;
+// The heading of (a) and what local, derived, lost and a step mean.
+std::string preservation_intro(const Markup& m, Words w) {
   std::string out = m.heading(std::string("(a) ") + w("Dependency preservation", "Függőségőrzés"));
   out += m.paragraph(
       mark_terms(
@@ -103,8 +102,14 @@ std::string preservation_section(const Exercise& exercise, const Markup& m, Word
         "jelentése: X az eddig elért attribútumok közül a részsémába esők, Y pedig a részséma "
         "azon attribútumai az X") +
       m.closure_mark() + w(" not reached before.", " lezártban, amelyek újak."));
+  return out;
+}
+
+// Every dependency with its status and why, as a list.
+std::string status_list(const Exercise& exercise, const Markup& m, Words w) {
+  const InternedInput& input = exercise.input;
+  const Explanation& preservation = exercise.analysis.preservation;
   std::vector<std::string> items;
-  std::vector<std::size_t> lost;
   for (std::size_t d = 0; d < input.dependency_count(); ++d) {
     const DependencyExplanation& e = preservation.dependencies[d];
     std::string item = m.dependency(input.lhs[d], input.rhs[d]) + ": ";
@@ -121,7 +126,6 @@ std::string preservation_section(const Exercise& exercise, const Markup& m, Word
                 steps_text(m, exercise.analysis.derivation_of(d).steps);
         break;
       case DependencyStatus::lost: {
-        lost.push_back(d);
         const Derivation& derivation = exercise.analysis.derivation_of(d);
         item += m.emphasis(w("lost", "elvész")) + ": ";
         if (!derivation.steps.empty()) item += steps_text(m, derivation.steps) + "; ";
@@ -133,21 +137,55 @@ std::string preservation_section(const Exercise& exercise, const Markup& m, Word
     }
     items.push_back(std::move(item));
   }
-  out += m.list(items);
-  if (preservation.preserving) {
-    out += m.paragraph(
-        m.strong(w("The decomposition is dependency-preserving.", "A felbontás függőségőrző.")));
-  } else {
-    std::string lost_list;
-    for (std::size_t i = 0; i < lost.size(); ++i) {
-      if (i > 0) lost_list += "; ";
-      lost_list += m.dependency(input.lhs[lost[i]], input.rhs[lost[i]]);
-    }
-    out += m.paragraph(m.strong(w("The decomposition is not dependency-preserving.",
-                                  "A felbontás nem függőségőrző.")) +
-                       " " + w("Lost: ", "Elvész: ") + lost_list + ".");
+  return m.list(items);
+}
+
+// "Lost: X → Y; ..." (nothing when none is lost).
+std::string lost_list(const Exercise& exercise, const Markup& m, Words w) {
+  const InternedInput& input = exercise.input;
+  std::string list;
+  for (std::size_t d = 0; d < input.dependency_count(); ++d) {
+    if (exercise.analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
+    list += list.empty() ? w("Lost: ", "Elvész: ") : "; ";
+    list += m.dependency(input.lhs[d], input.rhs[d]);
   }
-  return out;
+  return list.empty() ? list : list + ".";
+}
+
+std::string preservation_verdict(const Exercise& exercise, const Markup& m, Words w) {
+  return m.strong(
+      exercise.analysis.preservation.preserving
+          ? w("The decomposition is dependency-preserving.", "A felbontás függőségőrző.")
+          : w("The decomposition is not dependency-preserving.", "A felbontás nem függőségőrző."));
+}
+
+std::string preservation_section(const Exercise& exercise, const Markup& m, Words w) {
+  std::string out = preservation_intro(m, w) + status_list(exercise, m, w);
+  const std::string lost = lost_list(exercise, m, w);
+  return out + m.paragraph(preservation_verdict(exercise, m, w) + (lost.empty() ? "" : " " + lost));
+}
+
+// For the question whether the decomposition preserves: the verdict, and
+// why without naming a lost dependency (which ones is a question of its
+// own). When nothing is lost, every dependency's status is the reason.
+std::string preserving_part(const Exercise& exercise, const Markup& m, Words w) {
+  std::string out = preservation_intro(m, w);
+  if (exercise.analysis.preservation.preserving) {
+    return out + status_list(exercise, m, w) + m.paragraph(preservation_verdict(exercise, m, w));
+  }
+  return out + m.paragraph(preservation_verdict(exercise, m, w) + " " +
+                           w("Some dependency does not follow from the dependencies that hold "
+                             "within the sub-schemas.",
+                             "Van olyan függőség, amely nem következik a részsémákon belül "
+                             "érvényes függőségekből."));
+}
+
+// For the question which dependencies are lost: every status, and the lost
+// ones.
+std::string lost_part(const Exercise& exercise, const Markup& m, Words w) {
+  const std::string lost = lost_list(exercise, m, w);
+  return preservation_intro(m, w) + status_list(exercise, m, w) +
+         m.paragraph(lost.empty() ? w("None is lost.", "Egyik sem vész el.") : lost);
 }
 
 // A tableau as table rows: the sub-schema, then a value per column (0 the
@@ -275,62 +313,57 @@ std::string keys_section(const Exercise& exercise, const Markup& m, Words w) {
   return out;
 }
 
-std::string forms_section(const Exercise& exercise, const Markup& m, Words w) {
-  const InternedInput& input = exercise.input;
-  const DesignForms& forms = exercise.analysis.forms;
-  std::string out = m.heading(std::string("(d) ") + w("Normal forms", "Normálformák"));
-  out +=
-      m.paragraph(w("Each sub-schema is judged under every dependency that follows on it, not "
-                    "only those written within it.",
-                    "Minden részsémát a rajta érvényes összes következményfüggőség alapján "
-                    "vizsgálunk, nem csak a benne felírtak szerint."));
-  std::vector<std::string> items;
-  for (std::size_t s = 0; s < forms.forms.size(); ++s) {
-    const FormVerdict& verdict = forms.forms[s];
-    std::string item = m.relation(s + 1) + " = " + m.set(sorted_distinct(input.schemas[s])) + ": " +
-                       w("keys ", "kulcsai: ");
-    for (std::size_t k = 0; k < verdict.keys.keys.size(); ++k) {
-      if (k > 0) item += ", ";
-      item += m.set(verdict.keys.keys[k]);
-    }
-    item += "; ";
-    const std::string form = form_label(verdict.form);
-    if (verdict.form == NormalForm::boyce_codd) {
-      item += m.strong(w("in BCNF", "BCNF-ben van"));
-    } else {
-      const std::string next =
-          form_label(static_cast<NormalForm>(static_cast<int>(verdict.form) + 1));
-      item += m.strong(w.hu ? form + "-ben van" : "in " + form) +
-              (w.hu ? ", de nem " + next + "-ben" : ", not in " + next);
-      if (verdict.violation) {
-        const FormViolation& v = *verdict.violation;
-        const std::array<AttributeId, 1> rhs{v.rhs};
-        item += ": " + m.dependency(v.lhs, rhs) + ", ";
-        switch (verdict.form) {
-          case NormalForm::first:
-            item += w.hu ? m.set(v.lhs) + " a " + m.set(v.key) + " kulcs valódi része, " +
-                               m.name(v.rhs) + " pedig nem elsődleges"
-                         : m.set(v.lhs) + " is a proper part of the key " + m.set(v.key) + " and " +
-                               m.name(v.rhs) + " is not prime";
-            break;
-          case NormalForm::second:
-            item +=
-                w.hu ? m.set(v.lhs) + " nem szuperkulcs, " + m.name(v.rhs) + " pedig nem elsődleges"
-                     : m.set(v.lhs) + " is no superkey and " + m.name(v.rhs) + " is not prime";
-            break;
-          default:
-            item += w.hu ? m.set(v.lhs) + " nem szuperkulcs" : m.set(v.lhs) + " is no superkey";
-            break;
-        }
-      }
-    }
-    items.push_back(std::move(item));
+std::string forms_intro(const Markup& m, Words w) {
+  return m.heading(std::string("(d) ") + w("Normal forms", "Normálformák")) +
+         m.paragraph(w("Each sub-schema is judged under every dependency that follows on it, not "
+                       "only those written within it.",
+                       "Minden részsémát a rajta érvényes összes következményfüggőség alapján "
+                       "vizsgálunk, nem csak a benne felírtak szerint."));
+}
+
+// Sub-schema `s`: its keys, its highest form and what keeps it from the next.
+std::string form_item(const Exercise& exercise, const Markup& m, Words w, std::size_t s) {
+  const FormVerdict& verdict = exercise.analysis.forms.forms[s];
+  std::string item = m.relation(s + 1) + " = " + m.set(sorted_distinct(exercise.input.schemas[s])) +
+                     ": " + w("keys ", "kulcsai: ");
+  for (std::size_t k = 0; k < verdict.keys.keys.size(); ++k) {
+    if (k > 0) item += ", ";
+    item += m.set(verdict.keys.keys[k]);
   }
-  out += m.list(items);
-  out += m.paragraph(
-      w("The lowest form among the sub-schemas: ", "A részsémák legalacsonyabb normálformája: ") +
-      m.strong(form_label(forms.lowest)) + ".");
-  return out;
+  item += "; ";
+  const std::string form = form_label(verdict.form);
+  if (verdict.form == NormalForm::boyce_codd) return item + m.strong(w("in BCNF", "BCNF-ben van"));
+  const std::string next = form_label(static_cast<NormalForm>(static_cast<int>(verdict.form) + 1));
+  item += m.strong(w.hu ? form + "-ben van" : "in " + form) +
+          (w.hu ? ", de nem " + next + "-ben" : ", not in " + next);
+  if (!verdict.violation) return item;
+  const FormViolation& v = *verdict.violation;
+  const std::array<AttributeId, 1> rhs{v.rhs};
+  item += ": " + m.dependency(v.lhs, rhs) + ", ";
+  switch (verdict.form) {
+    case NormalForm::first:
+      return item + (w.hu ? m.set(v.lhs) + " a " + m.set(v.key) + " kulcs valódi része, " +
+                                m.name(v.rhs) + " pedig nem elsődleges"
+                          : m.set(v.lhs) + " is a proper part of the key " + m.set(v.key) +
+                                " and " + m.name(v.rhs) + " is not prime");
+    case NormalForm::second:
+      return item +
+             (w.hu ? m.set(v.lhs) + " nem szuperkulcs, " + m.name(v.rhs) + " pedig nem elsődleges"
+                   : m.set(v.lhs) + " is no superkey and " + m.name(v.rhs) + " is not prime");
+    default:
+      return item + (w.hu ? m.set(v.lhs) + " nem szuperkulcs" : m.set(v.lhs) + " is no superkey");
+  }
+}
+
+std::string forms_section(const Exercise& exercise, const Markup& m, Words w) {
+  const DesignForms& forms = exercise.analysis.forms;
+  std::vector<std::string> items;
+  for (std::size_t s = 0; s < forms.forms.size(); ++s)
+    items.push_back(form_item(exercise, m, w, s));
+  return forms_intro(m, w) + m.list(items) +
+         m.paragraph(w("The lowest form among the sub-schemas: ",
+                       "A részsémák legalacsonyabb normálformája: ") +
+                     m.strong(form_label(forms.lowest)) + ".");
 }
 
 std::string synthesis_section(const Exercise& exercise, const Markup& m, Words w) {
@@ -435,4 +468,28 @@ std::string worked_solution(const Exercise& exercise, MarkupStyle style, SheetLa
   return preservation_section(exercise, m, w) + lossless_section(exercise, m, w) +
          keys_section(exercise, m, w) + forms_section(exercise, m, w) +
          synthesis_section(exercise, m, w);
+}
+
+std::string solution_part(const Exercise& exercise, MarkupStyle style, SheetLanguage language,
+                          SolutionPart part) {
+  const Markup m(style, exercise.input);
+  const Words w{language == SheetLanguage::hu, &m};
+  switch (part) {
+    case SolutionPart::preserving:
+      return preserving_part(exercise, m, w);
+    case SolutionPart::lost:
+      return lost_part(exercise, m, w);
+    case SolutionPart::lossless:
+      return lossless_section(exercise, m, w);
+    case SolutionPart::keys:
+      return keys_section(exercise, m, w);
+  }
+  return {};
+}
+
+std::string solution_form(const Exercise& exercise, MarkupStyle style, SheetLanguage language,
+                          std::size_t schema) {
+  const Markup m(style, exercise.input);
+  const Words w{language == SheetLanguage::hu, &m};
+  return forms_intro(m, w) + m.list({form_item(exercise, m, w, schema)});
 }

@@ -11,6 +11,8 @@
 #ifndef FDPRESERVE_EXERCISE_SOLUTION_H_
 #define FDPRESERVE_EXERCISE_SOLUTION_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "exercise/exercise.h"
@@ -24,6 +26,22 @@ std::string exercise_questions(MarkupStyle style, SheetLanguage language);
 
 // Sections (a) to (e), each headed.
 std::string worked_solution(const Exercise& exercise, MarkupStyle style, SheetLanguage language);
+
+// What one question of a quiz asks, explained alone, so that its feedback
+// gives away no other question's answer.
+enum class SolutionPart : std::uint8_t {
+  preserving,  // (a), its verdict: without naming a lost dependency
+  lost,        // (a), every dependency's status and the lost ones, without the verdict
+  lossless,    // (b)
+  keys,        // (c)
+};
+
+std::string solution_part(const Exercise& exercise, MarkupStyle style, SheetLanguage language,
+                          SolutionPart part);
+
+// (d) for the sub-schema `schema` (0-based) alone.
+std::string solution_form(const Exercise& exercise, MarkupStyle style, SheetLanguage language,
+                          std::size_t schema);
 
 // "1NF", "2NF", "3NF" or "BCNF".
 std::string form_label(NormalForm form);
