@@ -109,6 +109,7 @@ def check_moodle_view(questions, where, hungarian):
                   f"{name}: a one-answer choice")
             check([plain(t) for _, t in answers(question)] == ["Igen", "Nem"], f"{name}: Igen, Nem")
             check(question.findtext("shuffleanswers") == "false", f"{name}: Igen before Nem")
+            check(question.findtext("answernumbering") == "none", f"{name}: not numbered")
         else:
             check(question.get("type") == "truefalse", f"{name}: true/false")
     for question in questions[4:]:

@@ -18,8 +18,8 @@ struct Option {
 
 enum class Choice : std::uint8_t {
   several,       // any number right, options shuffled
-  one,           // one right, options shuffled
   one_in_order,  // one right, options in the order given (an order of their own)
+  yes_no,        // one right of "Igen", "Nem", in that order and not numbered
 };
 
 // `html` in a CDATA section; a "]]>" inside is split over two sections.
@@ -55,8 +55,7 @@ class QuizWriter {
   void yes_no(const std::string& name, const std::string& text, const std::string& feedback,
               bool right) {
     if (hu_) {
-      multiple_choice(name, text, feedback, {{"Igen", right}, {"Nem", !right}},
-                      Choice::one_in_order);
+      multiple_choice(name, text, feedback, {{"Igen", right}, {"Nem", !right}}, Choice::yes_no);
       return;
     }
     begin("truefalse", name, text, feedback);
@@ -73,9 +72,10 @@ class QuizWriter {
     const bool single = choice != Choice::several;
     begin("multichoice", name, text, feedback);
     out_ += std::string("    <single>") + (single ? "true" : "false") + "</single>\n";
-    out_ += std::string("    <shuffleanswers>") +
-            (choice == Choice::one_in_order ? "false" : "true") + "</shuffleanswers>\n";
-    out_ += "    <answernumbering>abc</answernumbering>\n";
+    out_ += std::string("    <shuffleanswers>") + (choice == Choice::several ? "true" : "false") +
+            "</shuffleanswers>\n";
+    out_ += std::string("    <answernumbering>") + (choice == Choice::yes_no ? "none" : "abc") +
+            "</answernumbering>\n";
     const auto right = static_cast<std::size_t>(
         std::count_if(options.begin(), options.end(), [](const Option& o) { return o.right; }));
     const std::size_t wrong = options.size() - right;

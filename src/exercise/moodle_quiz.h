@@ -16,16 +16,14 @@
 //                (one right), the forms in their order, not shuffled.
 //
 // A yes/no question is a truefalse question in English and a one-answer
-// choice of "Igen" and "Nem" in Hungarian (Moodle words a truefalse question
-// in the site's language). Each question shows the exercise, and its general
-// feedback is the part of the worked solution that answers it alone
-// (solution.h), so that no feedback gives another question away. A side of
-// several names is in braces ({A, B} → C), so that Moodle's list of the right
-// options, joined by ", ", reads apart. Right options of a multiple-answer
-// question share 100% and wrong ones share -100%, as values Moodle's grade
-// menu holds (100, 50, 33.33333, 25, 20, 16.66667, 14.28571, 12.5, 11.11111,
-// 10, and their negatives); a yes/no question grades 100 and 0. HTML goes in
-// CDATA sections.
+// choice of "Igen" and "Nem" in Hungarian, in that order and not numbered (Moodle words a truefalse
+// question in the site's language). Each question shows the exercise, and its general feedback is
+// the part of the worked solution that answers it alone (solution.h), so that no feedback gives
+// another question away. A side of several names is in braces ({A, B} → C), so that Moodle's list
+// of the right options, joined by ", ", reads apart. Right options of a multiple-answer question
+// share 100% and wrong ones share -100%, as values Moodle's grade menu holds (100, 50, 33.33333,
+// 25, 20, 16.66667, 14.28571, 12.5, 11.11111, 10, and their negatives); a yes/no question grades
+// 100 and 0. HTML goes in CDATA sections.
 #ifndef FDPRESERVE_EXERCISE_MOODLE_QUIZ_H_
 #define FDPRESERVE_EXERCISE_MOODLE_QUIZ_H_
 

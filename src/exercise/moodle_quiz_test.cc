@@ -24,6 +24,7 @@ struct QuizQuestion {
   std::string feedback;  // HTML
   std::string single;
   std::string shuffle;
+  std::string numbering;
   std::vector<std::pair<double, std::string>> options;
 
   std::vector<std::string> texts() const {
@@ -88,6 +89,7 @@ std::vector<QuizQuestion> questions_of(const std::string& xml) {
         first(one, "<generalfeedback format=\"html\"><text>", "</text></generalfeedback>"));
     question.single = first(one, "<single>", "</single>");
     question.shuffle = first(one, "<shuffleanswers>", "</shuffleanswers>");
+    question.numbering = first(one, "<answernumbering>", "</answernumbering>");
     for (std::size_t from = 0;;) {
       const std::string grade = between(one, from, "<answer fraction=\"", "\"");
       if (grade.empty()) break;
@@ -208,6 +210,7 @@ TEST(MoodleQuiz, RightOptionsAreTheDefinitionsAndReadApart) {
           EXPECT_EQ(question.type, "multichoice");
           EXPECT_EQ(question.single, "true");
           EXPECT_EQ(question.shuffle, "false");
+          EXPECT_EQ(question.numbering, "none");
           EXPECT_EQ(question.texts(), (std::vector<std::string>{"Igen", "Nem"}));
           EXPECT_EQ(question.right(), std::vector<std::string>{answer ? "Igen" : "Nem"});
         } else {
