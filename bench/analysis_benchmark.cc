@@ -14,6 +14,9 @@
 #include "gen/families/families.h"
 #include "gen/instance_io.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 struct Input {

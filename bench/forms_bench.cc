@@ -17,6 +17,8 @@
 #include "analysis/reference/forms_by_definition.h"
 #include "model/interned.h"
 
+using namespace fdpreserve::core;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -27,6 +27,9 @@
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 using IdSet = std::set<AttributeId>;

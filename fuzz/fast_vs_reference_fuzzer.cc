@@ -15,6 +15,9 @@
 #include "analysis/reference/preservation_reference.h"
 #include "cli/reader.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 // Work units of the step-by-step test, roughly: dependencies tested, times

@@ -20,6 +20,8 @@
 #include "cli/letters_reader.h"
 #include "cli/reader.h"
 
+using namespace fdpreserve::formats;
+
 namespace {
 
 void check(bool condition) {
@@ -41,7 +43,8 @@ bool are_attributes(const AttributeList& names) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  const std::size_t lines =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
   const LettersReading reading = read_letters(text);
   if (reading.error) {
     check(reading.error->line >= 1 && reading.error->line <= lines);

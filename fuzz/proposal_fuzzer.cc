@@ -24,6 +24,9 @@
 #include "cli/proposal_output.h"
 #include "cli/reader.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 [[noreturn]] void fail(const char* what) {

@@ -26,6 +26,9 @@
 #include "cli/reader.h"
 #include "cli/writer.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 // The verdict costs polynomial time in the input size; longer inputs find no

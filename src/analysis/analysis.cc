@@ -4,6 +4,8 @@
 
 #include "analysis/preservation/cover.h"
 
+namespace fdpreserve::core {
+
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
                                std::uint64_t budget, StopFlag stop) {
   // The chase, the keys and the normal forms take many closures: under a
@@ -36,3 +38,5 @@ const Derivation& Analysis::derivation_of(std::size_t d) const {
   }
   return preservation.derivation_of(d);
 }
+
+}  // namespace fdpreserve::core

@@ -14,6 +14,8 @@
 #include "analysis/preservation/explanation.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 // What becomes of the steps of derived dependencies, most of the work and
 // memory on a large input.
 enum class DerivedSteps {
@@ -46,5 +48,7 @@ Analysis analyse_decomposition(const InternedInput& input,
 Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_steps,
                                std::uint64_t budget, DependencyIndex implying,
                                StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_ANALYSIS_H_

@@ -7,6 +7,8 @@
 
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // Steps traced one at a time while written are the steps kept with the rest.
@@ -35,3 +37,5 @@ TEST(Analysis, TracedStepsAreTheKeptOnes) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

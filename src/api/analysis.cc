@@ -11,6 +11,9 @@
 
 namespace fdpreserve {
 
+using core::ChaseResult;
+using formats::write_explanation_json;
+
 namespace {
 
 const InternedInput& input_of(const Analysis::Data& data) {
@@ -42,7 +45,7 @@ const char* status_name(Status status) {
 }
 
 const char* form_name(NormalForm form) {
-  return ::form_name(internal(form));
+  return formats::form_name(internal(form));
 }
 
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {
@@ -93,9 +96,9 @@ Derivation Analysis::derivation(std::size_t d) const {
   const InternedInput& input = input_of(*data_);
   std::lock_guard<std::mutex> lock(data_->tracing);
   if (status(d) == Status::derived) ensure_tracer(*data_);
-  const ::Derivation& how = data_->analysis.derivation_of(d);
+  const core::Derivation& how = data_->analysis.derivation_of(d);
   Derivation result{{}, names_of(input, how.reached), names_of(input, how.missing)};
-  for (const ::Step& step : how.steps) {
+  for (const core::Step& step : how.steps) {
     result.steps.push_back(
         Step{step.schema, names_of(input, step.from), names_of(input, step.gained)});
   }
@@ -129,7 +132,7 @@ Chase Analysis::chase() const {
                                   run.tableau.begin() + static_cast<std::ptrdiff_t>(i + width));
     }
   }
-  for (const ::ChaseStep& step : run.steps) {
+  for (const core::ChaseStep& step : run.steps) {
     result.steps.push_back(fdpreserve::ChaseStep{step.first_row, step.second_row,
                                                  names_of(input, step.agree),
                                                  names_of(input, step.equated)});
@@ -157,7 +160,7 @@ Keys Analysis::keys() const {
 std::vector<FormVerdict> Analysis::forms() const {
   std::vector<FormVerdict> result;
   result.reserve(data_->analysis.forms.forms.size());
-  for (const ::FormVerdict& verdict : data_->analysis.forms.forms)
+  for (const core::FormVerdict& verdict : data_->analysis.forms.forms)
     result.push_back(verdict_of(input_of(*data_), verdict));
   return result;
 }
@@ -191,8 +194,9 @@ bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions&
   std::lock_guard<std::mutex> lock(data.tracing);
   if (options.all && analysis.count(Status::derived) > 0) ensure_tracer(data);
   const Decomposition::Data& input = data.decomposition.data();
-  const ::ReportOptions report{options.language == Language::hu ? ::Language::hu : ::Language::en,
-                               input.encoding, options.all};
+  const formats::ReportOptions report{
+      options.language == Language::hu ? formats::Language::hu : formats::Language::en,
+      input.encoding, options.all};
   return write_explanation_report(out, input.input, data.analysis, report);
 }
 

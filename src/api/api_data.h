@@ -17,6 +17,27 @@
 
 namespace fdpreserve {
 
+// The core's and the formats' names that the implementation uses as they are,
+// where the public header has none of the same name.
+using core::all_keys;
+using core::analyse_decomposition;
+using core::AttributeId;
+using core::ClosureComputer;
+using core::DependencyIndex;
+using core::DependencyLists;
+using core::DerivationTracer;
+using core::DerivedSteps;
+using core::IdLists;
+using core::InternedInput;
+using core::keep_distinct_sorted;
+using core::KeyList;
+using core::poll_stop;
+using core::StopFlag;
+using core::WorkBudget;
+using core::WorkStopped;
+using formats::detect_encoding;
+using formats::NameEncoding;
+
 struct Decomposition::Data {
   InternedInput input;
   // The text `input` was parsed from, for the dependency lines of a
@@ -30,14 +51,14 @@ struct Decomposition::Data {
 
 struct Analysis::Data {
   Decomposition decomposition;
-  ::Analysis analysis;
+  core::Analysis analysis;
   // The steps of derived dependencies are traced on request into one
   // tracer, one dependency at a time: one caller at a time.
   std::mutex tracing;
 };
 
 struct Proposal::Data {
-  ::Proposal proposal;
+  core::Proposal proposal;
   Decomposition decomposition;  // the input with the proposal's sub-schemas
   Decomposition input;
   std::optional<Analysis> checks;
@@ -49,7 +70,7 @@ std::vector<Names> name_lists(const InternedInput& input,
                               const std::vector<std::vector<AttributeId>>& lists);
 Dependency dependency_of(const InternedInput& input, std::size_t d);
 Keys keys_of(const InternedInput& input, const KeyList& keys);
-FormVerdict verdict_of(const InternedInput& input, const ::FormVerdict& verdict);
+FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict);
 
 // Interns the names of `schemas` and `dependencies` (which must stay alive
 // meanwhile) as the reader would have read them.
@@ -72,10 +93,10 @@ inline NameEncoding internal(Encoding encoding) {
 inline Encoding external(NameEncoding encoding) {
   return encoding == NameEncoding::utf8 ? Encoding::utf8 : Encoding::cp1250;
 }
-inline ::NormalForm internal(NormalForm form) {
-  return static_cast<::NormalForm>(static_cast<int>(form));
+inline core::NormalForm internal(NormalForm form) {
+  return static_cast<core::NormalForm>(static_cast<int>(form));
 }
-inline NormalForm external(::NormalForm form) {
+inline NormalForm external(core::NormalForm form) {
   return static_cast<NormalForm>(static_cast<int>(form));
 }
 

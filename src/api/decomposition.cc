@@ -12,6 +12,17 @@
 
 namespace fdpreserve {
 
+using core::intern_lists;
+using core::NameInterner;
+using formats::LettersReading;
+using formats::parse_input;
+using formats::read_file;
+using formats::read_letters;
+using formats::split_dependency_line;
+using formats::split_schema_line;
+using formats::standard_text;
+using formats::text_from_file_bytes;
+
 namespace {
 
 // A dependency given as a line: one line, with "->" between its sides.
@@ -54,7 +65,7 @@ Keys keys_of(const InternedInput& input, const KeyList& keys) {
               keys.prime_complete()};
 }
 
-FormVerdict verdict_of(const InternedInput& input, const ::FormVerdict& verdict) {
+FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict) {
   FormVerdict result{external(verdict.form), verdict.decided, keys_of(input, verdict.keys), {}};
   if (verdict.violation) {
     result.violation = Violation{names_of(input, verdict.violation->lhs),
@@ -105,7 +116,7 @@ InternedInput intern_names(const std::vector<Names>& schemas,
 }
 
 std::string to_utf8(std::string_view name, Encoding encoding) {
-  return ::to_utf8(name, internal(encoding));
+  return formats::to_utf8(name, internal(encoding));
 }
 
 Decomposition::Decomposition() : data_(std::make_shared<const Data>()) {}
@@ -163,7 +174,7 @@ Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notati
   if (notation == Notation::letters) {
     LettersReading reading = read_letters(bytes);
     if (reading.error) {
-      throw std::invalid_argument(letters_error_message(*reading.error, ::Language::en));
+      throw std::invalid_argument(letters_error_message(*reading.error, formats::Language::en));
     }
     bytes = standard_text(reading.input);
     sheet_lines = std::move(reading.input.dependency_lines);

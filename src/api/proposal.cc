@@ -9,6 +9,10 @@
 
 namespace fdpreserve {
 
+using core::implying_subset;
+using formats::dependency_section;
+using formats::write_proposal_json;
+
 namespace {
 
 // The dependency lines as fdpreserve writes them, for a decomposition that
@@ -104,10 +108,11 @@ std::string proposal_text(const Proposal& proposal) {
   const Decomposition::Data& input = data.input.data();
   if (input.text) {
     // The proposed decomposition's lines are those of the text.
-    return ::proposal_text(input.input, data.proposal.schemas,
-                           dependency_section(*input.text, data.decomposition.data().input));
+    return formats::proposal_text(input.input, data.proposal.schemas,
+                                  dependency_section(*input.text, data.decomposition.data().input));
   }
-  return ::proposal_text(input.input, data.proposal.schemas, written_dependency_lines(input.input));
+  return formats::proposal_text(input.input, data.proposal.schemas,
+                                written_dependency_lines(input.input));
 }
 
 bool write_json(std::FILE* out, const Proposal& proposal) {

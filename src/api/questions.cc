@@ -11,6 +11,9 @@
 
 namespace fdpreserve {
 
+using core::implying_subset;
+using core::MinimalCover;
+
 namespace {
 
 // The attributes (interned as the only sub-schema) with the dependencies.
@@ -135,7 +138,7 @@ FormVerdict normal_form(const Names& attributes, const std::vector<Dependency>& 
   ClosureComputer closure(implying, question.input.attribute_count());
   WorkBudget budget{work.budget, 0, work.stop};
   return verdict_of(question.input,
-                    stoppable([&] { return ::normal_form(question.set, closure, budget); }));
+                    stoppable([&] { return core::normal_form(question.set, closure, budget); }));
 }
 
 }  // namespace fdpreserve

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace fdpreserve::cli {
+
 void complain_as(std::string_view program, std::string_view what) {
   std::string line = std::string(program) + ": " + std::string(what) + "\n";
   std::fputs(line.c_str(), stderr);
@@ -31,3 +33,5 @@ std::optional<std::string_view> CommandLine::value() {
   complain_as(program_, "option " + std::string(name_) + " needs a value; see --help");
   return std::nullopt;
 }
+
+}  // namespace fdpreserve::cli

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+namespace fdpreserve::cli {
+
 // Writes "PROGRAM: WHAT" and a line end to standard error.
 void complain_as(std::string_view program, std::string_view what);
 
@@ -42,5 +44,7 @@ class CommandLine {
   std::string_view name_;
   std::optional<std::string_view> inline_value_;
 };
+
+}  // namespace fdpreserve::cli
 
 #endif  // FDPRESERVE_CLI_COMMAND_LINE_H_

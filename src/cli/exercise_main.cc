@@ -27,6 +27,11 @@
 #include "exercise/latex_sheets.h"
 #include "exercise/moodle_quiz.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+using namespace fdpreserve::exercise;
+using namespace fdpreserve::cli;
+
 namespace {
 
 constexpr std::string_view kProgram = "fdpreserve-exercise";

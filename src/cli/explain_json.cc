@@ -9,6 +9,9 @@
 #include "cli/json_writer.h"
 #include "cli/output.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 const char* status_word(DependencyStatus status) {
@@ -121,3 +124,5 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
   o << "}\n";
   return o.flush();
 }
+
+}  // namespace fdpreserve::formats

@@ -32,9 +32,12 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // Writes the document and a line end to `out`. False when a write fails.
-bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                            NameEncoding encoding);
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const core::Analysis& analysis, NameEncoding encoding);
 
 // The same with only the dependencies [begin, end) of the explanation, for a
 // reader that takes a long list a part at a time; "first_lost" then counts
@@ -43,8 +46,11 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input, const An
 // that has the lossless join, the keys and the forms from elsewhere does not
 // get them (a tableau of up to 10^6 numbers, a form per sub-schema) with
 // every slice of the list. `stop` is polled before each dependency.
-bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                            NameEncoding encoding, std::size_t begin, std::size_t end,
-                            bool with_lossless = true, StopFlag stop = nullptr);
+bool write_explanation_json(std::FILE* out, const InternedInput& input,
+                            const core::Analysis& analysis, NameEncoding encoding,
+                            std::size_t begin, std::size_t end, bool with_lossless = true,
+                            StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_

@@ -38,6 +38,10 @@
 #include <windows.h>
 #endif
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+using namespace fdpreserve::cli;
+
 namespace {
 
 constexpr std::string_view kProgram = "fdpreserve-explain";

@@ -10,6 +10,9 @@
 #include "cli/report_forms.h"
 #include "cli/report_lossless.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 struct Texts {
@@ -288,3 +291,5 @@ bool write_explanation_report(std::FILE* out, const InternedInput& input, const 
                               const ReportOptions& options) {
   return ReportWriter(out, input, analysis, options).write();
 }
+
+}  // namespace fdpreserve::formats

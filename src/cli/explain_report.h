@@ -14,6 +14,9 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 struct ReportOptions {
   Language language = Language::en;
   NameEncoding encoding = NameEncoding::utf8;
@@ -21,7 +24,9 @@ struct ReportOptions {
 };
 
 // Writes the report to `out`. False when a write fails.
-bool write_explanation_report(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                              const ReportOptions& options);
+bool write_explanation_report(std::FILE* out, const InternedInput& input,
+                              const core::Analysis& analysis, const ReportOptions& options);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_EXPLAIN_REPORT_H_

@@ -1,5 +1,8 @@
 #include "cli/json_forms.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 const char* form_name(NormalForm form) {
   switch (form) {
     case NormalForm::first:
@@ -59,3 +62,5 @@ void write_forms_json(JsonWriter& json, const Analysis& analysis) {
   o << "],\n \"design\": ";
   write_design_json(json, analysis);
 }
+
+}  // namespace fdpreserve::formats

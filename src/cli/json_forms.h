@@ -22,13 +22,18 @@
 #include "analysis/analysis.h"
 #include "cli/json_writer.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // The form's usual name: "BCNF", "3NF", "2NF" or "1NF".
-const char* form_name(NormalForm form);
+const char* form_name(core::NormalForm form);
 
 // The value of "design" above.
-void write_design_json(JsonWriter& json, const Analysis& analysis);
+void write_design_json(JsonWriter& json, const core::Analysis& analysis);
 
 // Writes the three members above, each preceded by ",\n ".
-void write_forms_json(JsonWriter& json, const Analysis& analysis);
+void write_forms_json(JsonWriter& json, const core::Analysis& analysis);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_JSON_FORMS_H_

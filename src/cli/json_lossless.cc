@@ -1,5 +1,8 @@
 #include "cli/json_lossless.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) {
   const ChaseResult& chase = lossless.chase;
   Output& o = json.out();
@@ -46,3 +49,5 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
   json.name_lists(lossless.repair);
   o << ", \"repair_holds\": " << (lossless.repair_holds ? "true" : "false") << '}';
 }
+
+}  // namespace fdpreserve::formats

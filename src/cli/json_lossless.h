@@ -25,7 +25,12 @@
 #include "analysis/lossless/lossless_explanation.h"
 #include "cli/json_writer.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // Writes the two members above, each preceded by ",\n ".
 void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_JSON_LOSSLESS_H_

@@ -14,6 +14,9 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // `text` (UTF-8) as a JSON string, quotes included: quotes, backslashes and
 // control bytes escaped.
 std::string json_string(std::string_view text);
@@ -89,5 +92,7 @@ class JsonWriter {
   std::vector<std::uint32_t> slot_;  // per attribute: its place in names_, or kNone
   std::vector<std::string> names_;
 };
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_JSON_WRITER_H_

@@ -2,6 +2,10 @@
 #ifndef FDPRESERVE_CLI_LANGUAGE_H_
 #define FDPRESERVE_CLI_LANGUAGE_H_
 
+namespace fdpreserve::formats {
+
 enum class Language { en, hu };
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_LANGUAGE_H_

@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 enum class TokenKind : std::uint8_t {
@@ -977,3 +980,5 @@ std::optional<std::string> letters_text(const LettersInput& input) {
   text += "}\n";
   return text;
 }
+
+}  // namespace fdpreserve::formats

@@ -56,9 +56,12 @@
 #include "cli/language.h"
 #include "model/types.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 struct LettersInput {
-  Decomposition decomposition;  // at least one sub-schema, each in the order written
-  DependencySet dependencies;   // in the order written, no side empty
+  core::Decomposition decomposition;  // at least one sub-schema, each in the order written
+  DependencySet dependencies;         // in the order written, no side empty
   // Per dependency, the 1-based line where it begins.
   std::vector<std::size_t> dependency_lines;
   AttributeList relation;  // the declared relation as written; empty when none is
@@ -131,5 +134,7 @@ std::string standard_text(const LettersInput& input);
 // Lines end in "\n". Nothing when a name is not a letter with digits after
 // it, or there is no sub-schema.
 std::optional<std::string> letters_text(const LettersInput& input);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_LETTERS_READER_H_

@@ -9,6 +9,9 @@
 
 #include "cli/reader.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 struct SameCase {
@@ -293,3 +296,5 @@ TEST(LettersReader, ReadsKeysAsStudentsWriteThem) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::formats

@@ -14,6 +14,9 @@
 #include "cli/reader.h"
 #include "cli/writer.h"
 
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
 namespace {
 
 int run(const std::string& input_path, const std::string& result_path) {

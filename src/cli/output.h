@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 class Output {
  public:
   explicit Output(std::FILE* out) : out_(out) {}
@@ -59,5 +62,7 @@ inline void write_names(Output& out, const std::vector<std::string>& shown,
     out << std::string_view(shown[ids[i]]);
   }
 }
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_OUTPUT_H_

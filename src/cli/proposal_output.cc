@@ -4,6 +4,9 @@
 #include "cli/json_lossless.h"
 #include "cli/json_writer.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 // The offset in `text` where the 1-based line `number` begins.
@@ -93,3 +96,5 @@ bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Pr
   o << "}\n";
   return o.flush();
 }
+
+}  // namespace fdpreserve::formats

@@ -33,6 +33,9 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // The dependency lines of `text`, which `input` was parsed from with its
 // lines noted: from the start of the first to the end of the last, without
 // the last line feed. Empty with no dependency.
@@ -50,11 +53,14 @@ void write_cover_json(JsonWriter& json, const DependencyLists& cover, std::size_
 
 // The first `limit` dependencies of the writer's input that `analysis` (its
 // analysis) found lost, as the document's "lost" value.
-void write_lost_json(JsonWriter& json, const Analysis& analysis, std::size_t limit);
+void write_lost_json(JsonWriter& json, const core::Analysis& analysis, std::size_t limit);
 
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis. Writes the document and a line end. False when a write fails.
-bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Proposal& proposal,
-                         const Analysis& analysis, NameEncoding encoding);
+bool write_proposal_json(std::FILE* out, const InternedInput& proposed,
+                         const core::Proposal& proposal, const core::Analysis& analysis,
+                         NameEncoding encoding);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <memory>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 bool is_blank(char c) {
@@ -252,3 +255,5 @@ bool read_input(const std::string& path, InternedInput& input) {
   input = parse_input(bytes);
   return true;
 }
+
+}  // namespace fdpreserve::formats

@@ -12,6 +12,9 @@
 #include "model/interned.h"
 #include "model/types.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // Opens the file at `path` (handed to the C library unchanged), reads it whole
 // and parses it into `input`. When the file cannot be opened or a read fails
 // (a directory, say), writes "Hibas filenev." and a line end to standard
@@ -32,7 +35,8 @@ void text_from_file_bytes(std::string& bytes);
 InternedInput parse_input(std::string_view text, bool note_lines = false);
 
 // The same, appending to the containers in file order.
-void parse_input(std::string_view text, Decomposition& decomposition, DependencySet& dependencies);
+void parse_input(std::string_view text, core::Decomposition& decomposition,
+                 DependencySet& dependencies);
 
 // The names of one schema line as the reader splits it, blanks removed:
 // views into `line`.
@@ -48,5 +52,7 @@ void trim_blanks(std::string& text);
 
 // lhs -> rhs with `pending` 0.
 FunctionalDependency make_dependency(AttributeList lhs, AttributeList rhs);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_READER_H_

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 using L = AttributeList;
@@ -129,3 +132,5 @@ TEST(TrimBlanks, RemovesSpaceTabAndLineFeedAtBothEndsOnly) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::formats

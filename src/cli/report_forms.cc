@@ -6,6 +6,9 @@
 
 #include "cli/json_forms.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 // Lists are cut after this many keys, and every sub-schema is shown up to
@@ -249,3 +252,5 @@ void write_forms_report(Output& out, const InternedInput& input, const Analysis&
                         const std::vector<std::string>& names, Language language) {
   FormsSection(out, input, analysis, names, language).write();
 }
+
+}  // namespace fdpreserve::formats

@@ -12,12 +12,17 @@
 #include "cli/output.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // `names`: every attribute as the report shows it, by id.
-void write_forms_report(Output& out, const InternedInput& input, const Analysis& analysis,
+void write_forms_report(Output& out, const InternedInput& input, const core::Analysis& analysis,
                         const std::vector<std::string>& names, Language language);
 
 // The design's line alone: "Design: lossless, dependency-preserving, lowest
 // normal form 3NF".
-void write_design_line(Output& out, const Analysis& analysis, Language language);
+void write_design_line(Output& out, const core::Analysis& analysis, Language language);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_REPORT_FORMS_H_

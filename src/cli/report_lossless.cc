@@ -6,6 +6,9 @@
 
 #include "cli/text_encoding.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 struct Texts {
@@ -248,3 +251,5 @@ void write_lossless_report(Output& out, const InternedInput& input,
                            const std::vector<std::string>& names, Language language) {
   LosslessSection(out, input, lossless, names, language).write();
 }
+
+}  // namespace fdpreserve::formats

@@ -12,6 +12,9 @@
 #include "cli/output.h"
 #include "model/interned.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // The tableau and the steps are shown up to this many rows and columns.
 inline constexpr std::size_t kShownTableauSide = 16;
 
@@ -19,5 +22,7 @@ inline constexpr std::size_t kShownTableauSide = 16;
 void write_lossless_report(Output& out, const InternedInput& input,
                            const LosslessExplanation& lossless,
                            const std::vector<std::string>& names, Language language);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_REPORT_LOSSLESS_H_

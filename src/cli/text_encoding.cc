@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace fdpreserve::formats {
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -122,3 +124,5 @@ std::size_t display_width(std::string_view utf8) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   }));
 }
+
+}  // namespace fdpreserve::formats

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace fdpreserve::formats {
+
 enum class NameEncoding { utf8, cp1250 };
 
 // Whether `text` is well-formed UTF-8: no overlong forms, no surrogates,
@@ -26,5 +28,7 @@ bool has_undecodable_bytes(std::string_view bytes, NameEncoding encoding);
 
 // The number of characters of UTF-8 `text`, for lining up columns.
 std::size_t display_width(std::string_view utf8);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_TEXT_ENCODING_H_

@@ -8,6 +8,8 @@
 #include <iconv.h>
 #endif
 
+namespace fdpreserve::formats {
+
 namespace {
 
 using namespace std::string_literals;
@@ -78,3 +80,5 @@ TEST(ToUtf8, Cp1250MatchesIconv) {
 #endif
 
 }  // namespace
+
+}  // namespace fdpreserve::formats

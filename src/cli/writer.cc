@@ -2,6 +2,9 @@
 
 #include <span>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 // Builds each line in memory and hands it whole, line end included, to
@@ -95,3 +98,5 @@ bool write_result(const std::string& path, bool verdict, const InternedInput& in
   }
   return written;
 }
+
+}  // namespace fdpreserve::formats

@@ -17,6 +17,9 @@
 #include "model/interned.h"
 #include "model/types.h"
 
+namespace fdpreserve::formats {
+using namespace core;
+
 // "függőségőrző" and "nem függőségőrző" in code page 1250.
 inline constexpr std::string_view kPreservingWord = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
 inline constexpr std::string_view kNotPreservingWord = "nem f\xFCgg\xF5s\xE9g\xF5rz\xF5";
@@ -37,7 +40,9 @@ bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input);
 std::string result_bytes(bool verdict, const InternedInput& input, std::string_view line_end);
 
 // The same for the content as strings.
-bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
+bool write_result_to(std::FILE* out, bool verdict, const core::Decomposition& decomposition,
                      const DependencySet& dependencies);
+
+}  // namespace fdpreserve::formats
 
 #endif  // FDPRESERVE_CLI_WRITER_H_

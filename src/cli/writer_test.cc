@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string>
 
+namespace fdpreserve::formats {
+using namespace core;
+
 namespace {
 
 using L = AttributeList;
@@ -99,3 +102,5 @@ TEST(WriteResult, VerdictWordsAreCodePage1250Bytes) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::formats

@@ -2,6 +2,9 @@
 
 #include <array>
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 constexpr std::array<std::string_view, 30> kEnglish = {
@@ -46,3 +49,5 @@ std::vector<std::string> attribute_names(NameStyle style, SheetLanguage language
   }
   return names;
 }
+
+}  // namespace fdpreserve::exercise

@@ -12,6 +12,9 @@
 #include "exercise/exercise.h"
 #include "exercise/random_source.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 // The built-in words of `language`; at least kMaxAttributes of them.
 std::span<const std::string_view> word_list(SheetLanguage language);
 
@@ -19,5 +22,7 @@ std::span<const std::string_view> word_list(SheetLanguage language);
 // `count` different words drawn from the list, in the list's order.
 std::vector<std::string> attribute_names(NameStyle style, SheetLanguage language, std::size_t count,
                                          RandomSource& random);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_ATTRIBUTE_NAMES_H_

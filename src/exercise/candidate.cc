@@ -8,6 +8,9 @@
 #include "analysis/closure/closure_engine.h"
 #include "model/types.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 // `k` different attributes below `n` outside `taken`, ascending; fewer when
@@ -232,3 +235,5 @@ std::string input_text(const Candidate& candidate, const std::vector<std::string
   }
   return text;
 }
+
+}  // namespace fdpreserve::exercise

@@ -13,6 +13,9 @@
 #include "model/id_lists.h"
 #include "model/interned.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 struct Candidate {
   std::size_t attribute_count = 0;
   std::vector<std::vector<AttributeId>> schemas;  // each ascending
@@ -37,5 +40,7 @@ bool looks_like_exercise(const Candidate& candidate, std::size_t dependencies_as
 // dependency, LF line ends).
 InternedInput interned(const Candidate& candidate, const std::vector<std::string>& names);
 std::string input_text(const Candidate& candidate, const std::vector<std::string>& names);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_CANDIDATE_H_

@@ -11,6 +11,9 @@
 #include "exercise/random_source.h"
 #include "exercise/structure_signature.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 // An answer asked for.
@@ -255,3 +258,5 @@ ExerciseSet generate_exercises(const ExerciseOptions& options) {
   }
   return set;
 }
+
+}  // namespace fdpreserve::exercise

@@ -37,6 +37,9 @@
 #include "analysis/proposal/proposal.h"
 #include "model/interned.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 enum class NameStyle : std::uint8_t {
   letters,  // A, B, C, ...
   words,    // course-like words: Student, Course, Room, ... (Hallgató, Kurzus, ... in Hungarian)
@@ -93,5 +96,7 @@ ExerciseSet generate_exercises(const ExerciseOptions& options);
 
 // Why the options cannot be met whatever is drawn, or an empty string.
 std::string impossible_ask(const ExerciseOptions& options);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_EXERCISE_H_

@@ -13,6 +13,10 @@
 #include "exercise/attribute_names.h"
 #include "exercise/random_source.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+using namespace formats;
+
 namespace {
 
 struct OptionCase {
@@ -360,3 +364,5 @@ TEST(RandomSource, DrawsEveryValueBelowTheBoundAndRepeatsForASeed) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::exercise

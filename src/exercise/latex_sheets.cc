@@ -2,6 +2,9 @@
 
 #include "exercise/solution.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 std::string preamble(SheetLanguage language, const char* title) {
@@ -57,3 +60,5 @@ std::string latex_solution_sheet(std::span<const Exercise> exercises, SheetLangu
   out += "\\end{document}\n";
   return out;
 }
+
+}  // namespace fdpreserve::exercise

@@ -10,10 +10,15 @@
 
 #include "exercise/exercise.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 // Every exercise's statement under the questions it asks.
 std::string latex_exercise_sheet(std::span<const Exercise> exercises, SheetLanguage language);
 
 // Every exercise's statement and its worked solution.
 std::string latex_solution_sheet(std::span<const Exercise> exercises, SheetLanguage language);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_LATEX_SHEETS_H_

@@ -1,5 +1,8 @@
 #include "exercise/markup.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 // Characters LaTeX treats specially, or that T1 fonts join into ligatures
@@ -263,3 +266,5 @@ std::string Markup::table(const std::vector<std::string>& header,
 std::string Markup::math(std::string_view latex, std::string_view html) const {
   return style_ == MarkupStyle::latex ? wrap("$", latex, "$") : std::string(html);
 }
+
+}  // namespace fdpreserve::exercise

@@ -13,6 +13,9 @@
 
 #include "model/interned.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 // UTF-8 text with &, <, > and " escaped, for HTML and for XML alike.
 std::string html_text(std::string_view utf8);
 
@@ -72,5 +75,7 @@ class Markup {
   MarkupStyle style_;
   const InternedInput& input_;
 };
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_MARKUP_H_

@@ -7,6 +7,9 @@
 #include "exercise/markup.h"
 #include "exercise/solution.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 constexpr std::size_t kMostNearMisses = 4;
@@ -250,3 +253,5 @@ std::string moodle_quiz(std::span<const Exercise> exercises, const QuizRun& run)
     exercise_questions(quiz, exercises[i], padded(i + 1, exercises.size()), run);
   return quiz.finish();
 }
+
+}  // namespace fdpreserve::exercise

@@ -34,6 +34,9 @@
 
 #include "exercise/exercise.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 // What a quiz says of the run that drew its exercises.
 struct QuizRun {
   SheetLanguage language = SheetLanguage::en;
@@ -46,5 +49,7 @@ std::string moodle_quiz(std::span<const Exercise> exercises, const QuizRun& run)
 // "100", "50", "33.33333", "14.28571"; negative with `negative`. `shares`
 // from 1 to 10.
 std::string moodle_fraction(std::size_t shares, bool negative = false);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_MOODLE_QUIZ_H_

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <limits>
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 class RandomSource {
  public:
   explicit RandomSource(std::uint64_t seed) : state_(seed) {}
@@ -38,5 +41,7 @@ class RandomSource {
  private:
   std::uint64_t state_;
 };
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_RANDOM_SOURCE_H_

@@ -8,6 +8,10 @@
 #include "exercise/moodle_quiz.h"
 #include "exercise/solution.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+using namespace formats;
+
 namespace {
 
 TEST(Markup, EscapesEveryCharacterTheFormatTreatsSpecially) {
@@ -108,3 +112,5 @@ TEST(Solution, EveryDependencyWithItsStatusAndEveryExerciseOnTheSheets) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::exercise

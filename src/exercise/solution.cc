@@ -5,6 +5,9 @@
 #include <span>
 #include <vector>
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 bool is_letter(char c) {
@@ -493,3 +496,5 @@ std::string solution_form(const Exercise& exercise, MarkupStyle style, SheetLang
   const Words w{language == SheetLanguage::hu, &m};
   return forms_intro(m, w) + m.list({form_item(exercise, m, w, schema)});
 }
+
+}  // namespace fdpreserve::exercise

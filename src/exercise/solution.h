@@ -18,6 +18,9 @@
 #include "exercise/exercise.h"
 #include "exercise/markup.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 // R, the dependencies F and the decomposition.
 std::string exercise_statement(const Exercise& exercise, MarkupStyle style, SheetLanguage language);
 
@@ -45,5 +48,7 @@ std::string solution_form(const Exercise& exercise, MarkupStyle style, SheetLang
 
 // "1NF", "2NF", "3NF" or "BCNF".
 std::string form_label(NormalForm form);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_SOLUTION_H_

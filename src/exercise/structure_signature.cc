@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 using Word = std::uint32_t;
@@ -90,3 +93,5 @@ std::vector<std::uint32_t> structure_signature(const Candidate& candidate) {
   }
   return signature;
 }
+
+}  // namespace fdpreserve::exercise

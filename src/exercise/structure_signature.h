@@ -13,6 +13,11 @@
 
 #include "exercise/candidate.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 std::vector<std::uint32_t> structure_signature(const Candidate& candidate);
+
+}  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_STRUCTURE_SIGNATURE_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 void keep_distinct_sorted(std::vector<AttributeId>& ids, std::size_t from) {
   auto first = ids.begin() + static_cast<std::ptrdiff_t>(from);
   std::sort(first, ids.end());
@@ -49,3 +51,5 @@ IdLists to_id_lists(const std::vector<std::vector<AttributeId>>& lists) {
     result.add_list(list);
   return result;
 }
+
+}  // namespace fdpreserve::core

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+namespace fdpreserve::core {
+
 using AttributeId = std::uint32_t;
 
 // A sequence of id lists stored in one flat array.
@@ -43,5 +45,7 @@ IdLists distinct_sorted(const IdLists& lists);
 // For every id below `id_count`, the positions of the lists that hold it, in
 // ascending order, once per occurrence.
 IdLists lists_holding(const IdLists& lists, std::size_t id_count);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_MODEL_ID_LISTS_H_

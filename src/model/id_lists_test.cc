@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace fdpreserve::core {
+
 namespace {
 
 TEST(IdLists, DistinctSortedAndListsHolding) {
@@ -13,3 +15,5 @@ TEST(IdLists, DistinctSortedAndListsHolding) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

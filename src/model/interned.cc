@@ -4,6 +4,8 @@
 #include <cstring>
 #include <numeric>
 
+namespace fdpreserve::core {
+
 namespace {
 
 // Eight bytes at a time: most names are short, and each is hashed once.
@@ -80,3 +82,5 @@ void to_model(const InternedInput& input, Decomposition& decomposition,
     dependencies.push_back(FunctionalDependency{names_of(input.lhs[i]), names_of(input.rhs[i]), 0});
   }
 }
+
+}  // namespace fdpreserve::core

@@ -18,6 +18,8 @@
 #include "model/key_numbers.h"
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 struct InternedInput {
   std::string name_bytes;              // all names, one after another, by id
   std::vector<std::size_t> name_ends;  // name i is name_bytes[name_ends[i - 1], name_ends[i])
@@ -79,5 +81,7 @@ InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependenc
 InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies);
 void to_model(const InternedInput& input, Decomposition& decomposition,
               DependencySet& dependencies);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_MODEL_INTERNED_H_

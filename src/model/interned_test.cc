@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -43,3 +45,5 @@ TEST(Intern, ManyNamesSurviveTheTableGrowing) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fdpreserve::core {
+
 // The caller keeps the keys; the table keeps their hashes and asks the caller
 // whether key k equals the one looked up.
 class KeyNumbers {
@@ -56,5 +58,7 @@ class KeyNumbers {
   std::vector<std::uint32_t> slots_;   // key number + 1, or 0 for a free slot
   std::vector<std::uint64_t> hashes_;  // by key number
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_MODEL_KEY_NUMBERS_H_

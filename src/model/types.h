@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fdpreserve::core {
+
 // One attribute name: any bytes, any length (the empty name included), taken
 // from the input without character-set conversion. Two names are equal when
 // they hold the same bytes.
@@ -32,5 +34,7 @@ struct FunctionalDependency {
 
 // The dependencies, in input order. It may be empty.
 using DependencySet = std::vector<FunctionalDependency>;
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_MODEL_TYPES_H_

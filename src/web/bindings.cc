@@ -23,6 +23,8 @@
 #include "web/practice.h"
 #include "web/web_session.h"
 
+using namespace fdpreserve::web;
+
 // Runs work(context); false when it threw std::bad_alloc. Kept out of any
 // namespace and of the anonymous one, so that its name stays as the build
 // lists it.
@@ -119,8 +121,8 @@ std::string practice_check_of(std::string seed, std::string level, std::string p
                               std::string forms) {
   const PracticeAnswers answers{std::move(preserving), std::move(lost), std::move(lossless),
                                 std::move(keys), std::move(forms)};
-  return or_when_out_of_memory<std::string>(
-      [&] { return practice_check(seed, level, answers); }, kOutOfMemory);
+  return or_when_out_of_memory<std::string>([&] { return practice_check(seed, level, answers); },
+                                            kOutOfMemory);
 }
 
 // For the tests: an allocation that cannot succeed comes back as "out of

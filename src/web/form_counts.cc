@@ -5,6 +5,10 @@
 
 #include "cli/json_forms.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 std::string form_counts_json(const DesignForms& forms) {
   std::array<std::size_t, 4> counts{};
   std::size_t undecided = 0;
@@ -25,3 +29,5 @@ std::string form_counts_json(const DesignForms& forms) {
   json += std::to_string(undecided);
   return json;
 }
+
+}  // namespace fdpreserve::web

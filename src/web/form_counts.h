@@ -7,9 +7,14 @@
 
 #include "analysis/forms/design_forms.h"
 
+namespace fdpreserve::web {
+using namespace core;
+
 // {"BCNF": N, "3NF": N, "2NF": N, "1NF": N}, "undecided": N
 // where "undecided" counts the sub-schemas whose next form up is open: the
 // value of a "counts" member and the member after it.
 std::string form_counts_json(const DesignForms& forms);
+
+}  // namespace fdpreserve::web
 
 #endif  // FDPRESERVE_WEB_FORM_COUNTS_H_

@@ -9,6 +9,8 @@
 #include <new>
 #include <string>
 
+namespace fdpreserve::web {
+
 // What `write(stream)` writes, as a string. `write` returns false when a
 // write failed, which a memory stream does only when it cannot grow: that
 // throws std::bad_alloc.
@@ -27,5 +29,7 @@ std::string written_to_memory(Write write) {
   if (!written) throw std::bad_alloc();
   return text;
 }
+
+}  // namespace fdpreserve::web
 
 #endif  // FDPRESERVE_WEB_MEMORY_STREAM_H_

@@ -15,6 +15,11 @@
 #include "cli/letters_reader.h"
 #include "web/web_session.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+using namespace exercise;
+
 namespace {
 
 struct Level {
@@ -346,3 +351,5 @@ std::string practice_check(std::string_view seed, std::string_view level,
   json += ", " + page.substr(begin, end - begin);
   return json + "}";
 }
+
+}  // namespace fdpreserve::web

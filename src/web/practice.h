@@ -23,6 +23,10 @@
 
 #include "exercise/exercise.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace exercise;
+
 // The options of `level` ("easy", "medium" or "hard") for `seed`; nothing
 // for another level.
 std::optional<ExerciseOptions> practice_options(std::string_view level, std::uint64_t seed);
@@ -71,5 +75,7 @@ struct PracticeAnswers {
 // keys, the form's witness.
 std::string practice_check(std::string_view seed, std::string_view level,
                            const PracticeAnswers& answers);
+
+}  // namespace fdpreserve::web
 
 #endif  // FDPRESERVE_WEB_PRACTICE_H_

@@ -14,6 +14,11 @@
 #include "cli/letters_reader.h"
 #include "cli/reader.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+using namespace exercise;
+
 namespace {
 
 using json = nlohmann::json;
@@ -217,8 +222,8 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
 
   answers = right;
   const std::string first_form = form_name(exercise.analysis.forms.forms[0].form);
-  answers.forms = std::string(first_form == "BCNF" ? "1NF" : "BCNF") +
-                  right.forms.substr(first_form.size());
+  answers.forms =
+      std::string(first_form == "BCNF" ? "1NF" : "BCNF") + right.forms.substr(first_form.size());
   checked = only_one_wrong(answers);
   EXPECT_EQ(checked["forms"][0]["verdict"], "wrong");
   EXPECT_EQ(checked["forms"][0]["answer"], first_form);
@@ -271,3 +276,5 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::web

@@ -11,6 +11,10 @@
 #include "web/form_counts.h"
 #include "web/memory_stream.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 namespace {
 
 // Each list of the summary holds its first entries up to this many: the
@@ -60,3 +64,5 @@ std::string nothing_to_propose(NormalForm goal) {
   json += ", \"nothing_to_propose\": true}";
   return json;
 }
+
+}  // namespace fdpreserve::web

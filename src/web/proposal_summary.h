@@ -33,6 +33,10 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis; `text` the proposal as input text, in the input's encoding.
 std::string proposal_summary(const InternedInput& proposed, const Proposal& proposal,
@@ -40,5 +44,7 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
                              std::string_view text);
 
 std::string nothing_to_propose(NormalForm goal);
+
+}  // namespace fdpreserve::web
 
 #endif  // FDPRESERVE_WEB_PROPOSAL_SUMMARY_H_

@@ -21,6 +21,10 @@
 #include "web/memory_stream.h"
 #include "web/proposal_summary.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 namespace {
 
 // Names attribute_count/attributes in the summary up to this many.
@@ -208,8 +212,8 @@ std::string WebSession::analyse_letters(std::string bytes) {
     const LettersError& error = *reading.error;
     read(std::string(), nullptr);
     return "{\"notation_error\": {\"line\": " + std::to_string(error.line) +
-           ", \"column\": " + std::to_string(error.column) + ", \"message\": {\"en\": " +
-           json_string(letters_error_message(error, Language::en)) +
+           ", \"column\": " + std::to_string(error.column) +
+           ", \"message\": {\"en\": " + json_string(letters_error_message(error, Language::en)) +
            ", \"hu\": " + json_string(letters_error_message(error, Language::hu)) + "}}}";
   }
   std::string standard = standard_text(reading.input);
@@ -297,3 +301,5 @@ std::string WebSession::display_text(std::string bytes) {
   text_from_file_bytes(bytes);
   return to_utf8(bytes, detect_encoding(bytes));
 }
+
+}  // namespace fdpreserve::web

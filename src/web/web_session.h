@@ -24,6 +24,10 @@
 #include "cli/text_encoding.h"
 #include "model/interned.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 class WebSession {
  public:
   // Reads `bytes` as fdpreserve-explain reads its input file (CR LF, a byte
@@ -115,5 +119,7 @@ class WebSession {
   bool verdict_ = true;
   std::optional<Analysis> explanation_;
 };
+
+}  // namespace fdpreserve::web
 
 #endif  // FDPRESERVE_WEB_WEB_SESSION_H_

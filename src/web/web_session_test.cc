@@ -15,6 +15,10 @@
 #include "cli/reader.h"
 #include "cli/text_encoding.h"
 
+namespace fdpreserve::web {
+using namespace core;
+using namespace formats;
+
 namespace {
 
 const std::string kYes = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
@@ -637,3 +641,5 @@ TEST(WebSession, ReadsExerciseSheets) {
             "2. sor, 3. oszlop: a függőség nyila -> vagy →, nem „=>”");
   EXPECT_EQ(letters.dependency_count(), 0U);
 }
+
+}  // namespace fdpreserve::web

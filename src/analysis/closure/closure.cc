@@ -6,6 +6,8 @@
 
 #include "analysis/closure/closure_engine.h"
 
+namespace fdpreserve::core {
+
 AttributeList attribute_closure(const DependencySet& dependencies, const AttributeList& start) {
   const InternedInput input = intern(Decomposition{start}, dependencies);
   const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
@@ -37,3 +39,5 @@ AttributeList attribute_closure(const DependencySet& dependencies, const Attribu
   }
   return result;
 }
+
+}  // namespace fdpreserve::core

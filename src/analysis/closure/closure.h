@@ -4,6 +4,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 // The closure of `start` under `dependencies`: `start` and every attribute that
 // follows from it.
 //
@@ -24,5 +26,7 @@
 // A left-side attribute counts as missing until it arrives, whatever schema
 // the caller has in mind. The caller's dependencies are not changed.
 AttributeList attribute_closure(const DependencySet& dependencies, const AttributeList& start);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 DependencyIndex::DependencyIndex(const IdLists& lhs, const IdLists& rhs,
                                  std::size_t attribute_count)
     : lhs_(distinct_sorted(lhs)),
@@ -94,3 +96,5 @@ void ClosureComputer::look_at(std::uint32_t d) {
   }
   waiting_[missing].push_back(d);
 }
+
+}  // namespace fdpreserve::core

@@ -11,6 +11,8 @@
 
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 // Dependencies indexed by one attribute of their left sides, the one that
 // fewest left sides name: the trigger. Arrivals of attributes that many left
 // sides name then touch few dependencies.
@@ -142,5 +144,7 @@ bool ClosureComputer::drain(OnFire&& on_fire, OnReach&& on_reach) {
   }
   return go_on;
 }
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_ENGINE_H_

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace fdpreserve::core {
+
 namespace {
 
 // Closures under 0:{0}->{1}, 1:{1,2}->{3}, 2:{}->{2}, 3:{3}->{0,4}, 4:{5}->{0}.
@@ -49,3 +51,5 @@ TEST_F(ClosureComputerTest, StopsWhenAskedTo) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

@@ -4,6 +4,8 @@
 
 #include "analysis/closure/dependency_forms.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // The strongly connected components of the graph with a node per attribute
@@ -106,3 +108,5 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
   ++entry.closes;
   return &closures_[entry.to];
 }
+
+}  // namespace fdpreserve::core

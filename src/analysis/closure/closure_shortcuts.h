@@ -14,6 +14,8 @@
 #include "analysis/closure/work_budget.h"
 #include "model/key_numbers.h"
 
+namespace fdpreserve::core {
+
 class ClosureShortcuts {
  public:
   // For the dependencies of `index` as they are now; `kept_ids_bound` bounds
@@ -74,5 +76,7 @@ class ClosureShortcuts {
   std::vector<AttributeId> from_ids_;
   std::vector<std::vector<AttributeId>> closures_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_SHORTCUTS_H_

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -61,3 +63,5 @@ TEST(AttributeClosure, Cases) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

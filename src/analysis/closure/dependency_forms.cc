@@ -7,6 +7,8 @@
 #include "model/id_lists.h"
 #include "model/key_numbers.h"
 
+namespace fdpreserve::core {
+
 std::uint64_t hash_ids(std::uint64_t hash, std::span<const AttributeId> ids) {
   hash ^= ids.size() * 0x9e3779b97f4a7c15ULL;
   for (AttributeId id : ids)
@@ -152,3 +154,5 @@ std::vector<std::uint32_t> strongly_connected_components(const std::vector<Attri
   }
   return component;
 }
+
+}  // namespace fdpreserve::core

@@ -9,6 +9,8 @@
 
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 // lhs[i] -> rhs[i] for every i.
 struct DependencyLists {
   IdLists lhs;
@@ -37,5 +39,7 @@ DependencyLists group_by_lhs(const DependencyLists& dependencies,
 // Nodes in one component reach each other.
 std::vector<std::uint32_t> strongly_connected_components(const std::vector<AttributeId>& from,
                                                          const IdLists& to, std::size_t node_count);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_DEPENDENCY_FORMS_H_

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fdpreserve::core {
+
 class Marks {
  public:
   explicit Marks(std::size_t count) : stamps_(count, 0) {}
@@ -25,5 +27,7 @@ class Marks {
   std::uint32_t stamp_ = 1;
   std::vector<std::uint32_t> stamps_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MARKS_H_

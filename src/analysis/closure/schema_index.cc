@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 SchemaIndex::SchemaIndex(const IdLists& schemas, std::size_t attribute_count)
     : members(distinct_sorted(schemas)), holding(lists_holding(members, attribute_count)) {}
 
@@ -52,3 +54,5 @@ IdLists without_contained(const IdLists& schemas, std::size_t attribute_count) {
   }
   return kept;
 }
+
+}  // namespace fdpreserve::core

@@ -9,6 +9,8 @@
 
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct SchemaIndex {
   IdLists members;  // per sub-schema: its attributes, sorted, each once
   IdLists holding;  // per attribute: the sub-schemas that hold it, ascending
@@ -25,5 +27,7 @@ struct SchemaIndex {
 // holds, in order; of equal ones only the first. Leaving them out keeps a
 // join lossless and every dependency preserved.
 IdLists without_contained(const IdLists& schemas, std::size_t attribute_count);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SCHEMA_INDEX_H_

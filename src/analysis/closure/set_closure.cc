@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 SetClosure::SetClosure(std::span<const AttributeId> set, ClosureComputer& closure,
                        WorkBudget& budget, ClosureShortcuts* shortcuts)
     : set_(set),
@@ -90,3 +92,5 @@ std::vector<AttributeId> ids_of(const Members& set, std::span<const AttributeId>
   }
   return result;
 }
+
+}  // namespace fdpreserve::core

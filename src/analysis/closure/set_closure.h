@@ -16,6 +16,8 @@
 #include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 
+namespace fdpreserve::core {
+
 // A subset of S: one flag per position of S (ids in ascending order).
 using Members = std::vector<char>;
 
@@ -61,5 +63,7 @@ class SetClosure {
 // Helpers on subsets.
 std::size_t count(const Members& set);
 std::vector<AttributeId> ids_of(const Members& set, std::span<const AttributeId> ids);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SET_CLOSURE_H_

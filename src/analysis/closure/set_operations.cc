@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace fdpreserve::core {
+
 namespace {
 
 // Sorts both lists and walks them side by side, as the merge step of a merge
@@ -65,3 +67,5 @@ bool attribute_subset(AttributeList a, AttributeList b) {
 bool lists_equal(const AttributeList& a, const AttributeList& b) {
   return a == b;
 }
+
+}  // namespace fdpreserve::core

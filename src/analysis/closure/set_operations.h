@@ -18,6 +18,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 // Every name of `a` or `b`, sorted.
 AttributeList attribute_union(AttributeList a, AttributeList b);
 
@@ -29,5 +31,7 @@ bool attribute_subset(AttributeList a, AttributeList b);
 
 // True when `a` and `b` have the same length and equal names at every position.
 bool lists_equal(const AttributeList& a, const AttributeList& b);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SET_OPERATIONS_H_

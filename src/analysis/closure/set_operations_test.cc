@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -89,3 +91,5 @@ TEST(SetOperations, LeaveTheirArgumentsAlone) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 bool SingleClosures::cover(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs) {
   for (AttributeId a : lhs)
     prepare(a);
@@ -26,3 +28,5 @@ void SingleClosures::prepare(AttributeId a) {
         return true;
       });
 }
+
+}  // namespace fdpreserve::core

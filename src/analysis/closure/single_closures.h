@@ -10,6 +10,8 @@
 
 #include "analysis/closure/closure_engine.h"
 
+namespace fdpreserve::core {
+
 // The closures of single attributes under a growing set of dependencies, as
 // bit sets, each computed when first asked for and kept within a memory
 // budget. A closure computed earlier may miss what later dependencies add,
@@ -35,5 +37,7 @@ class SingleClosures {
   std::vector<std::uint32_t> slot_;  // per attribute: its bit set, if it has one
   std::vector<std::uint64_t> sets_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SINGLE_CLOSURES_H_

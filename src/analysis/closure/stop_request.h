@@ -9,6 +9,8 @@
 #include <atomic>
 #include <exception>
 
+namespace fdpreserve::core {
+
 struct WorkStopped : std::exception {
   const char* what() const noexcept override { return "the work was stopped on request"; }
 };
@@ -19,5 +21,7 @@ using StopFlag = const std::atomic<bool>*;
 inline void poll_stop(StopFlag stop) {
   if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw WorkStopped();
 }
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_CLOSURE_STOP_REQUEST_H_

@@ -9,6 +9,8 @@
 
 #include "analysis/closure/stop_request.h"
 
+namespace fdpreserve::core {
+
 // The default for one set of names (one sub-schema, or all names of the
 // decomposition): enough to decide every set of a dozen names or so, the
 // usual small sub-schemas of very large inputs, and the sub-schema of
@@ -54,5 +56,7 @@ class BudgetShare {
   WorkBudget& budget_;
   std::uint64_t limit_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_WORK_BUDGET_H_

@@ -7,6 +7,8 @@
 #include "analysis/forms/avoiding_search.h"
 #include "analysis/forms/minimal_transversals.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 class KeyEnumeration {
@@ -243,3 +245,5 @@ KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, Wor
   });
   return result;
 }
+
+}  // namespace fdpreserve::core

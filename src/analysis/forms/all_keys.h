@@ -16,6 +16,8 @@
 #include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 
+namespace fdpreserve::core {
+
 struct KeyList {
   // Keys found, each sorted; ordered by size, then by their ids.
   std::vector<std::vector<AttributeId>> keys;
@@ -46,5 +48,7 @@ struct KeyList {
 // `shortcuts` as for normal_form (normal_forms.h).
 KeyList all_keys(std::span<const AttributeId> set, ClosureComputer& closure, WorkBudget& budget,
                  ClosureShortcuts* shortcuts = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_ALL_KEYS_H_

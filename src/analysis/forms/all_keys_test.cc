@@ -9,6 +9,8 @@
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
@@ -163,3 +165,5 @@ TEST(AllKeys, TooManyKeysStayWithinTheBudget) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

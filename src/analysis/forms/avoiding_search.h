@@ -12,6 +12,8 @@
 
 #include "analysis/closure/set_closure.h"
 
+namespace fdpreserve::core {
+
 // Goal: std::optional<bool>(const Members& w), true for every superset of a
 // set it holds for, nothing once the budget is spent.
 template <class Goal>
@@ -85,5 +87,7 @@ class AvoidingSearch {
   Goal& goal_;
   Members in_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_AVOIDING_SEARCH_H_

@@ -5,6 +5,8 @@
 
 #include "analysis/closure/set_closure.h"
 
+namespace fdpreserve::core {
+
 std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, ClosureComputer& closure,
                                         WorkBudget& budget, ClosureShortcuts* shortcuts) {
   BudgetShare share(budget, budget.left() / 4);
@@ -61,3 +63,5 @@ std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, Closur
   keys.prime = keys.keys.front();
   return keys;
 }
+
+}  // namespace fdpreserve::core

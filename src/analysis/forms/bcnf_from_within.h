@@ -19,9 +19,13 @@
 #include "analysis/closure/work_budget.h"
 #include "analysis/forms/all_keys.h"
 
+namespace fdpreserve::core {
+
 // `ids` sorted, each once. The one key of the set when it is proven in
 // BCNF, else nothing; its work (a quarter of what is left) goes to `budget`.
 std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, ClosureComputer& closure,
                                         WorkBudget& budget, ClosureShortcuts* shortcuts = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_BCNF_FROM_WITHIN_H_

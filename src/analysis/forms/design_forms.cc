@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace fdpreserve::core {
+
 namespace {
 
 constexpr std::uint64_t kShareOfR = 20;
@@ -51,3 +53,5 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
                   [&](const FormVerdict& v) { return v.form == result.lowest && v.decided; });
   return result;
 }
+
+}  // namespace fdpreserve::core

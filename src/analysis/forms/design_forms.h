@@ -14,6 +14,8 @@
 #include "analysis/forms/normal_forms.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct DesignForms {
   KeyList keys_of_r;
   std::vector<FormVerdict> forms;  // one per sub-schema, in input order
@@ -31,5 +33,7 @@ struct DesignForms {
 DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
                           std::size_t attribute_count, std::span<const AttributeId> known_key,
                           std::uint64_t budget = kDefaultWorkBudget, StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_DESIGN_FORMS_H_

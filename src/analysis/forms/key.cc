@@ -4,6 +4,8 @@
 
 #include "analysis/closure/dependency_forms.h"
 
+namespace fdpreserve::core {
+
 std::vector<char> brought_in(const DependencyIndex& index, std::size_t attribute_count) {
   std::vector<char> brought(attribute_count, 0);
   for (std::uint32_t d = 0; d < index.size(); ++d) {
@@ -82,3 +84,5 @@ std::vector<AttributeId> find_key(std::span<const AttributeId> relation, Closure
   std::sort(key.begin(), key.end());
   return key;
 }
+
+}  // namespace fdpreserve::core

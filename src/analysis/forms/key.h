@@ -10,6 +10,8 @@
 
 #include "analysis/closure/closure_engine.h"
 
+namespace fdpreserve::core {
+
 // A key of `relation` (sorted, each id once) under the dependencies of
 // `closure`'s index: sorted, and no attribute of it can be left out.
 //
@@ -27,5 +29,7 @@ std::vector<AttributeId> find_key(std::span<const AttributeId> relation, Closure
 // Per attribute below `attribute_count`: 1 when some dependency brings it in,
 // that is names it on its right side and not on its left side.
 std::vector<char> brought_in(const DependencyIndex& index, std::size_t attribute_count);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_KEY_H_

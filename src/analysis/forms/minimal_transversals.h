@@ -10,6 +10,8 @@
 #include "analysis/closure/set_closure.h"
 #include "analysis/closure/work_budget.h"
 
+namespace fdpreserve::core {
+
 using Positions = std::vector<std::size_t>;
 
 // Calls visit(h) for each minimal set h of positions that meets every edge,
@@ -77,5 +79,7 @@ class MinimalTransversals {
   WorkBudget& budget_;
   Visit& visit_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MINIMAL_TRANSVERSALS_H_

@@ -8,6 +8,8 @@
 #include "analysis/forms/bcnf_from_within.h"
 #include "analysis/forms/minimal_transversals.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 enum Primality : char { unknown, prime, not_prime };
@@ -338,3 +340,5 @@ FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& cl
   verdict.violation = second.violation;
   return verdict;
 }
+
+}  // namespace fdpreserve::core

@@ -24,6 +24,8 @@
 #include "analysis/closure/work_budget.h"
 #include "analysis/forms/all_keys.h"
 
+namespace fdpreserve::core {
+
 enum class NormalForm : std::uint8_t { first, second, third, boyce_codd };
 
 // lhs -> rhs breaks the rule of a form: lhs within R, rhs in R outside lhs
@@ -66,5 +68,7 @@ struct FormVerdict {
 // set that the dependencies reach far beyond cheap (closure_shortcuts.h).
 FormVerdict normal_form(std::span<const AttributeId> schema, ClosureComputer& closure,
                         WorkBudget& budget, ClosureShortcuts* shortcuts = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_NORMAL_FORMS_H_

@@ -9,6 +9,8 @@
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -282,3 +284,5 @@ TEST(NormalForm, LargeAdversarialSetsKeepToTheBudget) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

@@ -8,6 +8,8 @@
 #include "analysis/closure/dependency_forms.h"
 #include "analysis/lossless/quick_join.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 constexpr std::uint32_t kNone = 0xffffffffU;
@@ -591,3 +593,5 @@ ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::siz
   result.steps_complete = false;
   return result;
 }
+
+}  // namespace fdpreserve::core

@@ -33,6 +33,8 @@
 #include "analysis/closure/work_budget.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 // One step: two rows that agree on `agree` are made to agree on `equated`,
 // the attributes of R in the closure of `agree` on which they differed.
 struct ChaseStep {
@@ -81,5 +83,7 @@ struct ChaseResult {
 // closures.
 ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::size_t attribute_count,
                   const ChaseLimits& limits = {});
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_CHASE_H_

@@ -16,6 +16,8 @@
 #include "analysis/reference/random_input.h"
 #include "analysis/reference/shapes.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -329,3 +331,5 @@ TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

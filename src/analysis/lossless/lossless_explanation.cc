@@ -5,6 +5,8 @@
 #include "analysis/forms/key.h"
 #include "analysis/preservation/preservation.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 std::vector<AttributeId> all_attributes(const IdLists& schemas) {
@@ -66,3 +68,5 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   result.repair_holds = preserving && lossless != false;
   return result;
 }
+
+}  // namespace fdpreserve::core

@@ -10,6 +10,8 @@
 #include "analysis/preservation/explanation.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 struct LosslessExplanation {
   ChaseResult chase;
   // A key of R, all the attributes of the sub-schemas, under the dependencies
@@ -32,5 +34,7 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
                                           const Explanation& preservation,
                                           const DependencyIndex& index,
                                           const ChaseLimits& limits = {});
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_

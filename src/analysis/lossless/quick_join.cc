@@ -8,6 +8,8 @@
 #include "analysis/forms/key.h"
 #include "model/key_numbers.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // The closures of left sets that come up again and again (the common part
@@ -250,3 +252,5 @@ QuickJoin quick_join_test(const IdLists& members, const std::vector<AttributeId>
   // Every candidate's closure misses part of R.
   return {false, std::nullopt};
 }
+
+}  // namespace fdpreserve::core

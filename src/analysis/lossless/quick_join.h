@@ -29,6 +29,8 @@
 #include "analysis/closure/work_budget.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct QuickJoin {
   // True: lossless, row `whole_row` becomes whole; false: lossy; none: not
   // decided by these tests (or the budget ran out).
@@ -42,5 +44,7 @@ struct QuickJoin {
 // begun, dependency fired, and sub-schema queued).
 QuickJoin quick_join_test(const IdLists& members, const std::vector<AttributeId>& attributes,
                           ClosureComputer& closure, WorkBudget& budget);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_QUICK_JOIN_H_

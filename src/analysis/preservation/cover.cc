@@ -7,6 +7,8 @@
 #include "analysis/closure/marks.h"
 #include "analysis/closure/single_closures.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // The positions of `dependencies`, those with fewer left-side attributes
@@ -97,3 +99,5 @@ Cover build_cover(const DependencyLists& local, const DependencyLists& open,
   }
   return cover;
 }
+
+}  // namespace fdpreserve::core

@@ -12,6 +12,8 @@
 #include "analysis/closure/dependency_forms.h"
 #include "analysis/preservation/reach_search.h"
 
+namespace fdpreserve::core {
+
 struct Cover {
   DependencyIndex index;  // the members: they imply `local` and `open`
   // The positions in `open` of the members from there, the ones whose
@@ -36,5 +38,7 @@ DependencyIndex implying_subset(const InternedInput& input);
 // attributes; the classes of `search` answer some checks at once.
 Cover build_cover(const DependencyLists& local, const DependencyLists& open,
                   const ReachSearch& search, std::size_t attribute_count);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_COVER_H_

@@ -14,6 +14,8 @@
 #include "analysis/preservation/repair.h"
 #include "analysis/preservation/step_tracer.h"
 
+namespace fdpreserve::core {
+
 // The statuses come from the same search as the verdict: the cover's open
 // members are searched first, and when all of them hold, every dependency
 // holds. Only then are single dependencies searched, and the steps are traced
@@ -152,3 +154,5 @@ const Derivation& DerivationTracer::derive(std::size_t d) {
   s.tracer.trace(s.lhs, s.rhs, /*to_the_end=*/false, derivation_.steps);
   return derivation_;
 }
+
+}  // namespace fdpreserve::core

@@ -18,6 +18,8 @@
 #include "analysis/closure/stop_request.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 enum class DependencyStatus : std::uint8_t {
   trivial,  // the right side lies within the left side
   local,    // one sub-schema holds every attribute of both sides
@@ -103,5 +105,7 @@ class DerivationTracer {
   std::unique_ptr<State> state_;
   Derivation derivation_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_EXPLANATION_H_

@@ -10,6 +10,8 @@
 #include "analysis/reference/brute_force.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -254,3 +256,5 @@ TEST(ExplainPreservation, AgreesWithDefinition) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

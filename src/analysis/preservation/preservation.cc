@@ -10,6 +10,8 @@
 #include "analysis/preservation/cover.h"
 #include "analysis/preservation/reach_search.h"
 
+namespace fdpreserve::core {
+
 // The verdict only asks whether the dependencies that hold within the
 // sub-schemas imply every dependency; the order in which dependencies are
 // looked at cannot change it. Right-side attributes already on the left are
@@ -50,3 +52,5 @@ bool is_dependency_preserving(const Decomposition& decomposition,
                               const DependencySet& dependencies) {
   return is_dependency_preserving(intern(decomposition, dependencies));
 }
+
+}  // namespace fdpreserve::core

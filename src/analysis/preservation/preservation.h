@@ -8,6 +8,8 @@
 #include "model/interned.h"
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 // True when every dependency X -> Y of the input follows from the
 // dependencies that hold within the single sub-schemas.
 //
@@ -26,5 +28,7 @@ bool is_dependency_preserving(const IdLists& schemas, const IdLists& lhs, const 
 // The same for the content as strings.
 bool is_dependency_preserving(const Decomposition& decomposition,
                               const DependencySet& dependencies);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_PRESERVATION_H_

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <random>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -79,3 +81,5 @@ TEST(IsDependencyPreserving, FastSearchAgreesWithStepByStepAndDefinition) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

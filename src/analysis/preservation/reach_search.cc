@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 ReachSearch::ReachSearch(const SchemaIndex& schemas, const DependencyLists& local,
                          std::size_t attribute_count)
     : schemas_(schemas),
@@ -169,3 +171,5 @@ void ReachSearch::grow(bool to_the_end) {
     settle(to_the_end);
   }
 }
+
+}  // namespace fdpreserve::core

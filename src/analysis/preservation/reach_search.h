@@ -15,6 +15,8 @@
 #include "analysis/closure/schema_index.h"
 #include "model/key_numbers.h"
 
+namespace fdpreserve::core {
+
 // Grows the set Z of attributes reached from a left side X until it holds the
 // right side Y or nothing more can be reached. Z is kept closed under the
 // dependencies known to follow from those within the sub-schemas: at first
@@ -82,5 +84,7 @@ class ReachSearch {
   DependencyLists visited_;
   KeyNumbers visited_numbers_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_REACH_SEARCH_H_

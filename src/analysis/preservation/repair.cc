@@ -6,6 +6,8 @@
 
 #include "analysis/closure/schema_index.h"
 
+namespace fdpreserve::core {
+
 std::vector<std::vector<AttributeId>> repair_for(const IdLists& schemas,
                                                  const DependencyLists& lost,
                                                  std::size_t attribute_count) {
@@ -46,3 +48,5 @@ std::vector<std::vector<AttributeId>> repair_for(const IdLists& schemas,
   }
   return repair;
 }
+
+}  // namespace fdpreserve::core

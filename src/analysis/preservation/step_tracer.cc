@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 std::vector<AttributeId> StepTracer::trace(std::span<const AttributeId> lhs,
                                            std::span<const AttributeId> rhs, bool to_the_end,
                                            std::vector<Step>& steps) {
@@ -122,3 +124,5 @@ void StepTracer::enqueue_holders(AttributeId a) {
   for (AttributeId schema : schemas_.holding[a])
     enqueue(schema);
 }
+
+}  // namespace fdpreserve::core

@@ -15,6 +15,8 @@
 #include "analysis/preservation/explanation.h"
 #include "model/key_numbers.h"
 
+namespace fdpreserve::core {
+
 // Visits sub-schemas from a left side as the preservation test defines it,
 // recording each visit that gains something: Z starts as the left side, a
 // visit to R adds (Z ∩ R)⁺ ∩ R, and R is visited again only when an attribute
@@ -69,5 +71,7 @@ class StepTracer {
   DependencyLists kept_;
   KeyNumbers kept_numbers_;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_STEP_TRACER_H_

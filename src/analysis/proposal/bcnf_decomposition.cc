@@ -11,6 +11,8 @@
 #include "analysis/forms/bcnf_from_within.h"
 #include "analysis/forms/normal_forms.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 struct Piece {
@@ -210,3 +212,5 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
   }
   return without_contained(done, attribute_count);
 }
+
+}  // namespace fdpreserve::core

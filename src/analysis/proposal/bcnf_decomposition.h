@@ -31,6 +31,8 @@
 #include "analysis/closure/stop_request.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 // `cover` a minimal cover of the dependencies on `relation` (sorted, each id
 // once); `closure` runs under all the input's dependencies. `budget` is the
 // work of the normal-form search for each sub-schema. The sub-schemas come
@@ -39,5 +41,7 @@
 IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const AttributeId> relation,
                             ClosureComputer& closure, std::uint64_t budget,
                             StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_BCNF_DECOMPOSITION_H_

@@ -10,6 +10,8 @@
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/projection.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 struct Single {
@@ -127,3 +129,5 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
   }
   return cover;
 }
+
+}  // namespace fdpreserve::core

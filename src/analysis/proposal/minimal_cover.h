@@ -14,6 +14,8 @@
 #include "analysis/closure/work_budget.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 struct MinimalCover {
   // Sorted by left side (lexicographically by ids), then by right side; each
   // right side one name.
@@ -32,5 +34,7 @@ struct MinimalCover {
 // nothing outside R, the cover is drawn from it.
 MinimalCover minimal_cover(const InternedInput& input, std::span<const AttributeId> relation,
                            const DependencyIndex& implying, WorkBudget& budget);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MINIMAL_COVER_H_

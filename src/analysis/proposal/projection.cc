@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace fdpreserve::core {
+
 namespace {
 
 struct Dependency {
@@ -141,3 +143,5 @@ Projection project_dependencies(const DependencyLists& dependencies,
   }
   return result;
 }
+
+}  // namespace fdpreserve::core

@@ -18,6 +18,8 @@
 #include "analysis/closure/dependency_forms.h"
 #include "analysis/closure/work_budget.h"
 
+namespace fdpreserve::core {
+
 struct Projection {
   DependencyLists dependencies;  // every name in R; merged by left side
   bool complete = true;
@@ -27,5 +29,7 @@ struct Projection {
 // names of R by id. One unit of `budget` per id of each dependency built.
 Projection project_dependencies(const DependencyLists& dependencies,
                                 std::span<const char> in_relation, WorkBudget& budget);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_PROJECTION_H_

@@ -6,6 +6,8 @@
 #include "analysis/proposal/bcnf_decomposition.h"
 #include "analysis/proposal/synthesis.h"
 
+namespace fdpreserve::core {
+
 Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget,
                         StopFlag stop) {
   const DependencyIndex implying = implying_subset(input);
@@ -37,3 +39,5 @@ Proposal propose_design(const InternedInput& input, const DependencyIndex& imply
   }
   return proposal;
 }
+
+}  // namespace fdpreserve::core

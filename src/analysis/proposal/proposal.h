@@ -17,6 +17,8 @@
 #include "analysis/proposal/minimal_cover.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 struct Proposal {
   NormalForm goal = NormalForm::third;  // third or boyce_codd
   std::vector<AttributeId> relation;    // R, sorted
@@ -37,5 +39,7 @@ Proposal propose_design(const InternedInput& input, NormalForm goal,
 Proposal propose_design(const InternedInput& input, const DependencyIndex& implying,
                         NormalForm goal, std::uint64_t budget = kDefaultWorkBudget,
                         StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_PROPOSAL_H_

@@ -12,6 +12,8 @@
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 using L = AttributeList;
@@ -337,3 +339,5 @@ TEST(Proposal, BcnfWithoutTheNormalFormSearch) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

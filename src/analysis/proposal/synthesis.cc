@@ -7,6 +7,8 @@
 #include "analysis/closure/schema_index.h"
 #include "analysis/forms/key.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // Whether the closure of `schema` holds all of `relation`. A superkey holds
@@ -83,3 +85,5 @@ Synthesis synthesize_third_normal_form(const DependencyLists& cover,
   // The key is never held by another sub-schema: that one would be a superkey.
   return synthesis;
 }
+
+}  // namespace fdpreserve::core

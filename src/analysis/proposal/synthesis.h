@@ -14,6 +14,8 @@
 #include "analysis/closure/dependency_forms.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct Synthesis {
   IdLists schemas;  // each sorted; in the order of the cover's left sides
   // The last sub-schema is a key of R added. With a cover cut short, names
@@ -29,5 +31,7 @@ Synthesis synthesize_third_normal_form(const DependencyLists& cover,
                                        std::span<const AttributeId> relation,
                                        ClosureComputer& closure,
                                        std::span<const char> on_some_right_side);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SYNTHESIS_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 std::vector<NameDependency> as_name_sets(const DependencySet& dependencies) {
   std::vector<NameDependency> result;
   for (const FunctionalDependency& d : dependencies) {
@@ -137,3 +139,5 @@ bool is_key_by_definition(const NameSet& key, const NameSet& relation,
   }
   return true;
 }
+
+}  // namespace fdpreserve::core

@@ -10,6 +10,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 using NameSet = std::set<Attribute>;
 
 struct NameDependency {
@@ -48,5 +50,7 @@ bool satisfies_dependencies_on(const std::vector<std::vector<unsigned>>& tableau
 // of `key` can be left out.
 bool is_key_by_definition(const NameSet& key, const NameSet& relation,
                           const DependencySet& dependencies);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_BRUTE_FORCE_H_

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace fdpreserve::core {
+
 FormsByDefinition forms_by_definition(const NameSet& set,
                                       const std::vector<NameDependency>& dependencies) {
   const std::vector<Attribute> names(set.begin(), set.end());
@@ -60,3 +62,5 @@ FormsByDefinition forms_by_definition(const NameSet& set,
                            : NormalForm::first;
   return result;
 }
+
+}  // namespace fdpreserve::core

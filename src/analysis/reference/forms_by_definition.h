@@ -9,6 +9,8 @@
 #include "analysis/forms/normal_forms.h"
 #include "analysis/reference/brute_force.h"
 
+namespace fdpreserve::core {
+
 struct FormsByDefinition {
   std::vector<NameSet> keys;  // every key, in no particular order
   NameSet prime;
@@ -19,5 +21,7 @@ struct FormsByDefinition {
 // outside `set` taking part.
 FormsByDefinition forms_by_definition(const NameSet& set,
                                       const std::vector<NameDependency>& dependencies);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_FORMS_BY_DEFINITION_H_

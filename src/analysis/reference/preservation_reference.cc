@@ -3,6 +3,8 @@
 #include "analysis/closure/closure.h"
 #include "analysis/closure/set_operations.h"
 
+namespace fdpreserve::core {
+
 bool is_dependency_preserving_step_by_step(const Decomposition& decomposition,
                                            const DependencySet& dependencies) {
   for (const FunctionalDependency& tested : dependencies) {
@@ -20,3 +22,5 @@ bool is_dependency_preserving_step_by_step(const Decomposition& decomposition,
   }
   return true;
 }
+
+}  // namespace fdpreserve::core

@@ -6,6 +6,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 // For each dependency in order: Z starts as its left side as written; a pass
 // replaces Z by attribute_union(Z, attribute_intersection(closure of
 // attribute_intersection(Z, R), R)) for every sub-schema R in order; passes
@@ -13,5 +15,7 @@
 // side must be an attribute_subset of Z. The first that is not decides.
 bool is_dependency_preserving_step_by_step(const Decomposition& decomposition,
                                            const DependencySet& dependencies);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_PRESERVATION_REFERENCE_H_

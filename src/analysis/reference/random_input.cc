@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 SmallInput random_small_input(std::mt19937& random) {
   static const AttributeList kNames = {"A", "B", "C", "D", "E", "", "a", "A ", "B\xE1"};
   auto pick_list = [&](unsigned max_size, unsigned name_count) {
@@ -42,3 +44,5 @@ SmallInput random_form_input(std::mt19937& random) {
   }
   return input;
 }
+
+}  // namespace fdpreserve::core

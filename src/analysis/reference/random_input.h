@@ -10,6 +10,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 struct SmallInput {
   Decomposition decomposition;  // up to 4 sub-schemas of up to 4 names
   DependencySet dependencies;   // up to 5, sides of up to 3 names
@@ -23,5 +25,7 @@ SmallInput random_small_input(std::mt19937& random);
 // to 3 names (rarely none) and right sides of 1 or 2, so that names outside a
 // sub-schema, and outside every one, often take part.
 SmallInput random_form_input(std::mt19937& random);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_RANDOM_INPUT_H_

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace fdpreserve::core {
+
 namespace {
 
 Attribute named(const char* prefix, int i) {
@@ -83,3 +85,5 @@ ShapeInput shape_input(Shape shape, int n, std::mt19937& random) {
   }
   return input;
 }
+
+}  // namespace fdpreserve::core

@@ -11,6 +11,8 @@
 
 #include "model/types.h"
 
+namespace fdpreserve::core {
+
 enum class Shape : std::uint8_t {
   star,            // (H, X_i), H -> X_i
   chain,           // (A_i, A_i+1), A_i -> A_i+1
@@ -36,5 +38,7 @@ struct ShapeInput {
 // About `n` sub-schemas (`n` names for the wide relation); the tree and the
 // places of the lossy chain's single names are drawn from `random`.
 ShapeInput shape_input(Shape shape, int n, std::mt19937& random);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SHAPES_H_
