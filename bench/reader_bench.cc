@@ -26,6 +26,8 @@
 #include "cli/letters_reader.h"
 #include "fdpreserve/fdpreserve.h"
 
+using fdpreserve::formats::LettersError;
+
 namespace {
 
 enum class Reader { letters, standard, sets, names, dependency };
