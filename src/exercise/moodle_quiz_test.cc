@@ -13,6 +13,9 @@
 #include "analysis/reference/forms_by_definition.h"
 #include "exercise/exercise.h"
 
+namespace fdpreserve::exercise {
+using namespace core;
+
 namespace {
 
 // One question of the quiz as Moodle reads it: the text of its elements,
@@ -301,3 +304,5 @@ TEST(MoodleQuiz, EachFeedbackExplainsItsQuestionAlone) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::exercise
