@@ -10,7 +10,7 @@
 
 #include "analysis/preservation/preservation.h"
 #include "analysis/reference/preservation_reference.h"
-#include "cli/reader.h"
+#include "formats/reader.h"
 #include "gen/families/families.h"
 #include "gen/instance_io.h"
 

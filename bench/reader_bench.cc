@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/letters_reader.h"
 #include "fdpreserve/fdpreserve.h"
+#include "formats/letters_reader.h"
 
 using fdpreserve::formats::LettersError;
 

@@ -22,10 +22,10 @@
 #include "analysis/preservation/preservation.h"
 #include "analysis/reference/brute_force.h"
 #include "analysis/reference/forms_by_definition.h"
-#include "cli/explain_json.h"
-#include "cli/explain_report.h"
-#include "cli/reader.h"
-#include "cli/text_encoding.h"
+#include "formats/explain_json.h"
+#include "formats/explain_report.h"
+#include "formats/reader.h"
+#include "formats/text_encoding.h"
 
 using namespace fdpreserve::core;
 using namespace fdpreserve::formats;

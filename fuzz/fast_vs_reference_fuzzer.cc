@@ -13,7 +13,7 @@
 
 #include "analysis/preservation/preservation.h"
 #include "analysis/reference/preservation_reference.h"
-#include "cli/reader.h"
+#include "formats/reader.h"
 
 using namespace fdpreserve::core;
 using namespace fdpreserve::formats;

@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/letters_reader.h"
-#include "cli/reader.h"
+#include "formats/letters_reader.h"
+#include "formats/reader.h"
 
 using namespace fdpreserve::formats;
 

@@ -21,8 +21,8 @@
 #include "analysis/proposal/proposal.h"
 #include "analysis/reference/brute_force.h"
 #include "analysis/reference/forms_by_definition.h"
-#include "cli/proposal_output.h"
-#include "cli/reader.h"
+#include "formats/proposal_output.h"
+#include "formats/reader.h"
 
 using namespace fdpreserve::core;
 using namespace fdpreserve::formats;

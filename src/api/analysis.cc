@@ -5,9 +5,9 @@
 #include "analysis/preservation/cover.h"
 #include "api/api_data.h"
 #include "api/memory_output.h"
-#include "cli/explain_json.h"
-#include "cli/explain_report.h"
-#include "cli/json_forms.h"
+#include "formats/explain_json.h"
+#include "formats/explain_report.h"
+#include "formats/json_forms.h"
 
 namespace fdpreserve {
 

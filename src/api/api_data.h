@@ -11,8 +11,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/proposal/proposal.h"
-#include "cli/text_encoding.h"
 #include "fdpreserve/fdpreserve.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "api/api_data.h"
-#include "cli/letters_reader.h"
-#include "cli/reader.h"
+#include "formats/letters_reader.h"
+#include "formats/reader.h"
 
 namespace fdpreserve {
 

@@ -5,7 +5,7 @@
 #include "analysis/preservation/cover.h"
 #include "api/api_data.h"
 #include "api/memory_output.h"
-#include "cli/proposal_output.h"
+#include "formats/proposal_output.h"
 
 namespace fdpreserve {
 

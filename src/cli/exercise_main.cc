@@ -20,12 +20,12 @@
 
 #include "analysis/analysis.h"
 #include "cli/command_line.h"
-#include "cli/explain_json.h"
-#include "cli/reader.h"
-#include "cli/text_encoding.h"
 #include "exercise/exercise.h"
 #include "exercise/latex_sheets.h"
 #include "exercise/moodle_quiz.h"
+#include "formats/explain_json.h"
+#include "formats/reader.h"
+#include "formats/text_encoding.h"
 
 using namespace fdpreserve::core;
 using namespace fdpreserve::formats;

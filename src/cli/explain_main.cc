@@ -26,13 +26,13 @@
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/proposal.h"
 #include "cli/command_line.h"
-#include "cli/explain_json.h"
-#include "cli/explain_report.h"
-#include "cli/letters_reader.h"
-#include "cli/proposal_output.h"
-#include "cli/reader.h"
-#include "cli/report_forms.h"
-#include "cli/text_encoding.h"
+#include "formats/explain_json.h"
+#include "formats/explain_report.h"
+#include "formats/letters_reader.h"
+#include "formats/proposal_output.h"
+#include "formats/reader.h"
+#include "formats/report_forms.h"
+#include "formats/text_encoding.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -310,7 +310,7 @@ void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, 
   write_design_line(out, analysis, language);
 }
 
-// Writes the proposal (see cli/proposal_output.h); the checks' summary goes
+// Writes the proposal (see formats/proposal_output.h); the checks' summary goes
 // to standard error unless the JSON document holds them.
 int propose(const Options& options, const std::string& text, NameEncoding encoding,
             Language language) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "analysis/preservation/preservation.h"
-#include "cli/reader.h"
-#include "cli/writer.h"
+#include "formats/reader.h"
+#include "formats/writer.h"
 
 using namespace fdpreserve::core;
 using namespace fdpreserve::formats;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "analysis/reference/brute_force.h"
-#include "cli/reader.h"
-#include "cli/text_encoding.h"
 #include "exercise/attribute_names.h"
 #include "exercise/random_source.h"
+#include "formats/reader.h"
+#include "formats/text_encoding.h"
 
 namespace fdpreserve::exercise {
 using namespace core;

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "cli/reader.h"
 #include "exercise/latex_sheets.h"
 #include "exercise/markup.h"
 #include "exercise/moodle_quiz.h"
 #include "exercise/solution.h"
+#include "formats/reader.h"
 
 namespace fdpreserve::exercise {
 using namespace core;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "cli/json_forms.h"
+#include "formats/json_forms.h"
 
 namespace fdpreserve::web {
 using namespace core;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "analysis/closure/closure.h"
-#include "cli/json_forms.h"
-#include "cli/json_writer.h"
-#include "cli/letters_reader.h"
+#include "formats/json_forms.h"
+#include "formats/json_writer.h"
+#include "formats/letters_reader.h"
 #include "web/web_session.h"
 
 namespace fdpreserve::web {

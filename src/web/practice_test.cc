@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "analysis/closure/closure.h"
-#include "cli/json_forms.h"
-#include "cli/letters_reader.h"
-#include "cli/reader.h"
+#include "formats/json_forms.h"
+#include "formats/letters_reader.h"
+#include "formats/reader.h"
 
 namespace fdpreserve::web {
 using namespace core;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "cli/json_forms.h"
-#include "cli/json_writer.h"
-#include "cli/proposal_output.h"
+#include "formats/json_forms.h"
+#include "formats/json_writer.h"
+#include "formats/proposal_output.h"
 #include "web/form_counts.h"
 #include "web/memory_stream.h"
 

@@ -30,7 +30,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/proposal/proposal.h"
-#include "cli/text_encoding.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::web {

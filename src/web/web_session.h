@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "cli/text_encoding.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::web {

@@ -10,10 +10,10 @@
 
 #include "analysis/analysis.h"
 #include "analysis/proposal/proposal.h"
-#include "cli/explain_json.h"
-#include "cli/proposal_output.h"
-#include "cli/reader.h"
-#include "cli/text_encoding.h"
+#include "formats/explain_json.h"
+#include "formats/proposal_output.h"
+#include "formats/reader.h"
+#include "formats/text_encoding.h"
 
 namespace fdpreserve::web {
 using namespace core;

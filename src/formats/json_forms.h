@@ -16,11 +16,11 @@
 // some names were left undecided. The violation breaks the form one up from
 // "form": its rhs is one name, and its key (2NF only) the key that lhs is a
 // proper part of.
-#ifndef FDPRESERVE_CLI_JSON_FORMS_H_
-#define FDPRESERVE_CLI_JSON_FORMS_H_
+#ifndef FDPRESERVE_FORMATS_JSON_FORMS_H_
+#define FDPRESERVE_FORMATS_JSON_FORMS_H_
 
 #include "analysis/analysis.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 
 namespace fdpreserve::formats {
 using namespace core;
@@ -36,4 +36,4 @@ void write_forms_json(JsonWriter& json, const core::Analysis& analysis);
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_JSON_FORMS_H_
+#endif  // FDPRESERVE_FORMATS_JSON_FORMS_H_

@@ -2,8 +2,8 @@
 // with names separated by commas, then one empty line, then the dependency
 // section, one "lhs->rhs" line per functional dependency. Every content yields
 // some decomposition and some dependency set; there are no syntax errors.
-#ifndef FDPRESERVE_CLI_READER_H_
-#define FDPRESERVE_CLI_READER_H_
+#ifndef FDPRESERVE_FORMATS_READER_H_
+#define FDPRESERVE_FORMATS_READER_H_
 
 #include <string>
 #include <string_view>
@@ -55,4 +55,4 @@ FunctionalDependency make_dependency(AttributeList lhs, AttributeList rhs);
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_READER_H_
+#endif  // FDPRESERVE_FORMATS_READER_H_

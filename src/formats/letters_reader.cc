@@ -1,4 +1,4 @@
-#include "cli/letters_reader.h"
+#include "formats/letters_reader.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,14 +4,14 @@
 // reached, the steps and a two-row counterexample, then the repair; then
 // whether the join is lossless (cli/report_lossless.h). On request also
 // every preserved dependency and how it is preserved.
-#ifndef FDPRESERVE_CLI_EXPLAIN_REPORT_H_
-#define FDPRESERVE_CLI_EXPLAIN_REPORT_H_
+#ifndef FDPRESERVE_FORMATS_EXPLAIN_REPORT_H_
+#define FDPRESERVE_FORMATS_EXPLAIN_REPORT_H_
 
 #include <cstdio>
 
 #include "analysis/analysis.h"
-#include "cli/language.h"
-#include "cli/text_encoding.h"
+#include "formats/language.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -29,4 +29,4 @@ bool write_explanation_report(std::FILE* out, const InternedInput& input,
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_EXPLAIN_REPORT_H_
+#endif  // FDPRESERVE_FORMATS_EXPLAIN_REPORT_H_

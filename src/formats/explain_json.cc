@@ -1,13 +1,13 @@
-#include "cli/explain_json.h"
+#include "formats/explain_json.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "cli/json_forms.h"
-#include "cli/json_lossless.h"
-#include "cli/json_writer.h"
-#include "cli/output.h"
+#include "formats/json_forms.h"
+#include "formats/json_lossless.h"
+#include "formats/json_writer.h"
+#include "formats/output.h"
 
 namespace fdpreserve::formats {
 using namespace core;

@@ -1,4 +1,4 @@
-#include "cli/json_lossless.h"
+#include "formats/json_lossless.h"
 
 namespace fdpreserve::formats {
 using namespace core;

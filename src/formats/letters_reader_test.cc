@@ -1,4 +1,4 @@
-#include "cli/letters_reader.h"
+#include "formats/letters_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/reader.h"
+#include "formats/reader.h"
 
 namespace fdpreserve::formats {
 using namespace core;

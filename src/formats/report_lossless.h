@@ -1,15 +1,15 @@
 // The report's section on the lossless join: the verdict of the chase and
 // which row became whole, for a small input the tableau in the a/b notation
 // of the course and the chase's steps, a key of R, and the full repair.
-#ifndef FDPRESERVE_CLI_REPORT_LOSSLESS_H_
-#define FDPRESERVE_CLI_REPORT_LOSSLESS_H_
+#ifndef FDPRESERVE_FORMATS_REPORT_LOSSLESS_H_
+#define FDPRESERVE_FORMATS_REPORT_LOSSLESS_H_
 
 #include <string>
 #include <vector>
 
 #include "analysis/lossless/lossless_explanation.h"
-#include "cli/explain_report.h"
-#include "cli/output.h"
+#include "formats/explain_report.h"
+#include "formats/output.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -25,4 +25,4 @@ void write_lossless_report(Output& out, const InternedInput& input,
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_REPORT_LOSSLESS_H_
+#endif  // FDPRESERVE_FORMATS_REPORT_LOSSLESS_H_

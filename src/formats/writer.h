@@ -7,8 +7,8 @@
 // lhs drops the arrow, an empty rhs drops the line end, so the next line goes
 // on where it stopped. The verdict words are code page 1250 bytes. Lines end
 // in "\n", which a text-mode stream stores as the platform's line terminator.
-#ifndef FDPRESERVE_CLI_WRITER_H_
-#define FDPRESERVE_CLI_WRITER_H_
+#ifndef FDPRESERVE_FORMATS_WRITER_H_
+#define FDPRESERVE_FORMATS_WRITER_H_
 
 #include <cstdio>
 #include <string>
@@ -45,4 +45,4 @@ bool write_result_to(std::FILE* out, bool verdict, const core::Decomposition& de
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_WRITER_H_
+#endif  // FDPRESERVE_FORMATS_WRITER_H_

@@ -1,7 +1,7 @@
 // Pieces of the JSON document that fdpreserve-explain writes: names decoded
 // to UTF-8 and escaped, lists of them, through one buffered output.
-#ifndef FDPRESERVE_CLI_JSON_WRITER_H_
-#define FDPRESERVE_CLI_JSON_WRITER_H_
+#ifndef FDPRESERVE_FORMATS_JSON_WRITER_H_
+#define FDPRESERVE_FORMATS_JSON_WRITER_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/output.h"
-#include "cli/text_encoding.h"
+#include "formats/output.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -95,4 +95,4 @@ class JsonWriter {
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_JSON_WRITER_H_
+#endif  // FDPRESERVE_FORMATS_JSON_WRITER_H_

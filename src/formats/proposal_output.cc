@@ -1,8 +1,8 @@
-#include "cli/proposal_output.h"
+#include "formats/proposal_output.h"
 
-#include "cli/json_forms.h"
-#include "cli/json_lossless.h"
-#include "cli/json_writer.h"
+#include "formats/json_forms.h"
+#include "formats/json_lossless.h"
+#include "formats/json_writer.h"
 
 namespace fdpreserve::formats {
 using namespace core;

@@ -1,10 +1,10 @@
-#include "cli/report_lossless.h"
+#include "formats/report_lossless.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 
-#include "cli/text_encoding.h"
+#include "formats/text_encoding.h"
 
 namespace fdpreserve::formats {
 using namespace core;

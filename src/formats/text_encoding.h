@@ -1,7 +1,7 @@
 // Names are bytes; shown to a person or written as JSON they are decoded as
 // UTF-8 or as code page 1250, the code page of Central European Windows.
-#ifndef FDPRESERVE_CLI_TEXT_ENCODING_H_
-#define FDPRESERVE_CLI_TEXT_ENCODING_H_
+#ifndef FDPRESERVE_FORMATS_TEXT_ENCODING_H_
+#define FDPRESERVE_FORMATS_TEXT_ENCODING_H_
 
 #include <cstddef>
 #include <string>
@@ -31,4 +31,4 @@ std::size_t display_width(std::string_view utf8);
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_TEXT_ENCODING_H_
+#endif  // FDPRESERVE_FORMATS_TEXT_ENCODING_H_

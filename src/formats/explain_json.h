@@ -14,13 +14,13 @@
 //    "first_lost": 0-based index or null,
 //    "repair": [[...], ...],
 //    "repair_preserves": true,
-//    "attributes": [...], "lossless": {...},    see cli/json_lossless.h
-//    "keys": {...}, "forms": [...], "design": {...}}   see cli/json_forms.h
+//    "attributes": [...], "lossless": {...},    see formats/json_lossless.h
+//    "keys": {...}, "forms": [...], "design": {...}}   see formats/json_forms.h
 //
 // Sub-schemas and sides are as read; steps, reached, missing and repair are
 // in attribute order, each name once.
-#ifndef FDPRESERVE_CLI_EXPLAIN_JSON_H_
-#define FDPRESERVE_CLI_EXPLAIN_JSON_H_
+#ifndef FDPRESERVE_FORMATS_EXPLAIN_JSON_H_
+#define FDPRESERVE_FORMATS_EXPLAIN_JSON_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -28,8 +28,8 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
-#include "cli/json_writer.h"
-#include "cli/text_encoding.h"
+#include "formats/json_writer.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -53,4 +53,4 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_EXPLAIN_JSON_H_
+#endif  // FDPRESERVE_FORMATS_EXPLAIN_JSON_H_

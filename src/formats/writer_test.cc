@@ -1,4 +1,4 @@
-#include "cli/writer.h"
+#include "formats/writer.h"
 
 #include <gtest/gtest.h>
 

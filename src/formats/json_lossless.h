@@ -19,11 +19,11 @@
 //     "key": [...],                   a key of R; [] with no sub-schema
 //     "repair": [[...]],              added after "repair" so that the join is lossless too
 //     "repair_holds": true}           both tests true with both repairs added
-#ifndef FDPRESERVE_CLI_JSON_LOSSLESS_H_
-#define FDPRESERVE_CLI_JSON_LOSSLESS_H_
+#ifndef FDPRESERVE_FORMATS_JSON_LOSSLESS_H_
+#define FDPRESERVE_FORMATS_JSON_LOSSLESS_H_
 
 #include "analysis/lossless/lossless_explanation.h"
-#include "cli/json_writer.h"
+#include "formats/json_writer.h"
 
 namespace fdpreserve::formats {
 using namespace core;
@@ -33,4 +33,4 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless);
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_JSON_LOSSLESS_H_
+#endif  // FDPRESERVE_FORMATS_JSON_LOSSLESS_H_

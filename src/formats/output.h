@@ -1,7 +1,7 @@
 // Text written to a stream through a large buffer, with the first write
 // error remembered rather than checked after every piece.
-#ifndef FDPRESERVE_CLI_OUTPUT_H_
-#define FDPRESERVE_CLI_OUTPUT_H_
+#ifndef FDPRESERVE_FORMATS_OUTPUT_H_
+#define FDPRESERVE_FORMATS_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -65,4 +65,4 @@ inline void write_names(Output& out, const std::vector<std::string>& shown,
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_OUTPUT_H_
+#endif  // FDPRESERVE_FORMATS_OUTPUT_H_

@@ -43,8 +43,8 @@
 // Anything else is an error with its line and column (1-based, counted in
 // characters) and what was expected; nothing is guessed. The reader does no
 // I/O: text in, values or an error out.
-#ifndef FDPRESERVE_CLI_LETTERS_READER_H_
-#define FDPRESERVE_CLI_LETTERS_READER_H_
+#ifndef FDPRESERVE_FORMATS_LETTERS_READER_H_
+#define FDPRESERVE_FORMATS_LETTERS_READER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +53,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/language.h"
+#include "formats/language.h"
 #include "model/types.h"
 
 namespace fdpreserve::formats {
@@ -137,4 +137,4 @@ std::optional<std::string> letters_text(const LettersInput& input);
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_LETTERS_READER_H_
+#endif  // FDPRESERVE_FORMATS_LETTERS_READER_H_

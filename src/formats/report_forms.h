@@ -1,15 +1,15 @@
 // The report's section on keys and normal forms: the keys of R and its prime
 // attributes, each sub-schema's normal form with its keys and the dependency
 // that keeps it from the next form, and one line for the whole design.
-#ifndef FDPRESERVE_CLI_REPORT_FORMS_H_
-#define FDPRESERVE_CLI_REPORT_FORMS_H_
+#ifndef FDPRESERVE_FORMATS_REPORT_FORMS_H_
+#define FDPRESERVE_FORMATS_REPORT_FORMS_H_
 
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "cli/explain_report.h"
-#include "cli/output.h"
+#include "formats/explain_report.h"
+#include "formats/output.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -25,4 +25,4 @@ void write_design_line(Output& out, const core::Analysis& analysis, Language lan
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_REPORT_FORMS_H_
+#endif  // FDPRESERVE_FORMATS_REPORT_FORMS_H_

@@ -1,4 +1,4 @@
-#include "cli/explain_report.h"
+#include "formats/explain_report.h"
 
 #include <algorithm>
 #include <span>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/output.h"
-#include "cli/report_forms.h"
-#include "cli/report_lossless.h"
+#include "formats/output.h"
+#include "formats/report_forms.h"
+#include "formats/report_lossless.h"
 
 namespace fdpreserve::formats {
 using namespace core;

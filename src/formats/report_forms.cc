@@ -1,10 +1,10 @@
-#include "cli/report_forms.h"
+#include "formats/report_forms.h"
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "cli/json_forms.h"
+#include "formats/json_forms.h"
 
 namespace fdpreserve::formats {
 using namespace core;

@@ -1,4 +1,4 @@
-#include "cli/reader.h"
+#include "formats/reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The languages the programs and the page speak to a person.
-#ifndef FDPRESERVE_CLI_LANGUAGE_H_
-#define FDPRESERVE_CLI_LANGUAGE_H_
+#ifndef FDPRESERVE_FORMATS_LANGUAGE_H_
+#define FDPRESERVE_FORMATS_LANGUAGE_H_
 
 namespace fdpreserve::formats {
 
@@ -8,4 +8,4 @@ enum class Language { en, hu };
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_LANGUAGE_H_
+#endif  // FDPRESERVE_FORMATS_LANGUAGE_H_

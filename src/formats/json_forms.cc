@@ -1,4 +1,4 @@
-#include "cli/json_forms.h"
+#include "formats/json_forms.h"
 
 namespace fdpreserve::formats {
 using namespace core;

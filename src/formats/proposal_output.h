@@ -14,13 +14,13 @@
 //    "key_added": true | false,        3NF: the last sub-schema is a key of R added
 //    "lost": [{"line": 5, "lhs": [...], "rhs": [...]}, ...],
 //                                      the input's dependencies the proposal does not preserve
-//    "attributes": [...], "lossless": {...},    see cli/json_lossless.h
-//    "keys": {...}, "forms": [...], "design": {...}}   see cli/json_forms.h
+//    "attributes": [...], "lossless": {...},    see formats/json_lossless.h
+//    "keys": {...}, "forms": [...], "design": {...}}   see formats/json_forms.h
 //
 // "lost", "lossless", "keys", "forms" and "design" are the checks: the tests
 // of the decomposition run on the proposal.
-#ifndef FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_
-#define FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_
+#ifndef FDPRESERVE_FORMATS_PROPOSAL_OUTPUT_H_
+#define FDPRESERVE_FORMATS_PROPOSAL_OUTPUT_H_
 
 #include <cstddef>
 #include <cstdio>
@@ -29,8 +29,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/proposal/proposal.h"
-#include "cli/json_writer.h"
-#include "cli/text_encoding.h"
+#include "formats/json_writer.h"
+#include "formats/text_encoding.h"
 #include "model/interned.h"
 
 namespace fdpreserve::formats {
@@ -63,4 +63,4 @@ bool write_proposal_json(std::FILE* out, const InternedInput& proposed,
 
 }  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_CLI_PROPOSAL_OUTPUT_H_
+#endif  // FDPRESERVE_FORMATS_PROPOSAL_OUTPUT_H_
