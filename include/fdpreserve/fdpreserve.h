@@ -87,6 +87,7 @@ class Decomposition {
   std::size_t schema_count() const;
   std::size_t dependency_count() const;
   // Sub-schema `s` and dependency `d` as read: input order, repeats kept.
+  // An index past the count throws std::out_of_range.
   Names schema(std::size_t s) const;
   Dependency dependency(std::size_t d) const;
   std::vector<Names> schemas() const;
@@ -244,6 +245,8 @@ class Analysis {
 
   bool preserving() const;  // fdpreserve's verdict
   std::size_t dependency_count() const;
+  // `d` indexes the decomposition's dependencies; past their count it
+  // throws std::out_of_range, as derivation() does.
   Status status(std::size_t d) const;
   // The dependencies of each status, as positions into the decomposition's.
   std::vector<std::size_t> with_status(Status status) const;
@@ -303,6 +306,7 @@ struct ReportOptions {
   bool all = false;
 };
 bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options = {});
+std::string to_report(const Analysis& analysis, const ReportOptions& options = {});
 
 // ---------------------------------------------------------------------------
 // Proposing a design

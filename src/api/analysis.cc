@@ -4,15 +4,16 @@
 
 #include "analysis/preservation/cover.h"
 #include "api/api_data.h"
-#include "api/memory_output.h"
 #include "formats/explain_json.h"
 #include "formats/explain_report.h"
 #include "formats/json_forms.h"
+#include "formats/memory_output.h"
 
 namespace fdpreserve {
 
 using core::ChaseResult;
 using formats::write_explanation_json;
+using formats::written_to_string;
 
 namespace {
 
@@ -72,6 +73,7 @@ std::size_t Analysis::dependency_count() const {
 }
 
 Status Analysis::status(std::size_t d) const {
+  check_index(d, dependency_count(), "dependency");
   return static_cast<Status>(data_->analysis.preservation.dependencies[d].status);
 }
 
@@ -93,6 +95,7 @@ std::optional<std::size_t> Analysis::first_lost() const {
 }
 
 Derivation Analysis::derivation(std::size_t d) const {
+  check_index(d, dependency_count(), "dependency");
   const InternedInput& input = input_of(*data_);
   std::lock_guard<std::mutex> lock(data_->tracing);
   if (status(d) == Status::derived) ensure_tracer(*data_);
@@ -198,6 +201,10 @@ bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions&
       options.language == Language::hu ? formats::Language::hu : formats::Language::en,
       input.encoding, options.all};
   return write_explanation_report(out, input.input, data.analysis, report);
+}
+
+std::string to_report(const Analysis& analysis, const ReportOptions& options) {
+  return written_to_string([&](std::FILE* out) { return write_report(out, analysis, options); });
 }
 
 }  // namespace fdpreserve

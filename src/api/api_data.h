@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ struct Proposal::Data {
   Decomposition input;
   std::optional<Analysis> checks;
 };
+
+// Throws std::out_of_range unless `index` < `count`.
+inline void check_index(std::size_t index, std::size_t count, const char* what) {
+  if (index >= count) {
+    throw std::out_of_range(std::string("fdpreserve: ") + what + " " + std::to_string(index) +
+                            " out of range (" + std::to_string(count) + ")");
+  }
+}
 
 // The names of `ids`, as bytes.
 Names names_of(const InternedInput& input, std::span<const AttributeId> ids);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -126,6 +127,22 @@ TEST(PublicLibrary, ProposalsAsTheProgramWritesThem) {
   EXPECT_THROW(fp::proposal_text(fp::propose(fp::Decomposition(), fp::NormalForm::boyce_codd)),
                std::invalid_argument);
   EXPECT_THROW(fp::propose(d, fp::NormalForm::second), std::invalid_argument);
+}
+
+TEST(PublicLibrary, IndexPastTheCountIsAnError) {
+  const fp::Decomposition d = fp::parse("A,B\nB,C\n\nA->C\n");
+  const fp::Analysis a = fp::analyse(d);
+  EXPECT_EQ(d.schema(1), (fp::Names{"B", "C"}));
+  EXPECT_EQ(a.status(0), fp::Status::lost);
+  const std::vector<std::function<void()>> past_the_end = {
+      [&] { d.schema(2); },
+      [&] { d.dependency(1); },
+      [&] { a.status(1); },
+      [&] { a.derivation(1); },
+      [] { fp::Decomposition().schema(0); },
+  };
+  for (std::size_t i = 0; i < past_the_end.size(); ++i)
+    EXPECT_THROW(past_the_end[i](), std::out_of_range) << "call " << i;
 }
 
 TEST(PublicLibrary, StopsWhenAsked) {

@@ -130,10 +130,12 @@ std::size_t Decomposition::dependency_count() const {
 }
 
 Names Decomposition::schema(std::size_t s) const {
+  check_index(s, schema_count(), "sub-schema");
   return names_of(data_->input, data_->input.schemas[s]);
 }
 
 Dependency Decomposition::dependency(std::size_t d) const {
+  check_index(d, dependency_count(), "dependency");
   return dependency_of(data_->input, d);
 }
 

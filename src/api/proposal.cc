@@ -4,7 +4,7 @@
 
 #include "analysis/preservation/cover.h"
 #include "api/api_data.h"
-#include "api/memory_output.h"
+#include "formats/memory_output.h"
 #include "formats/proposal_output.h"
 
 namespace fdpreserve {
@@ -12,6 +12,7 @@ namespace fdpreserve {
 using core::implying_subset;
 using formats::dependency_section;
 using formats::write_proposal_json;
+using formats::written_to_string;
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <system_error>
 
-#include "api/memory_output.h"
 #include "fdpreserve/fdpreserve.h"
 #include "python/convert.h"
 #include "python/interruptible.h"
@@ -235,10 +234,8 @@ PYBIND11_MODULE(_core, m) {
             }
             const fp::ReportOptions options{language == "hu" ? fp::Language::hu : fp::Language::en,
                                             all};
-            std::string report = run_interruptibly([&](const std::atomic<bool>*) {
-              return fdpreserve::written_to_string(
-                  [&](std::FILE* out) { return fp::write_report(out, a, options); });
-            });
+            std::string report = run_interruptibly(
+                [&](const std::atomic<bool>*) { return fp::to_report(a, options); });
             return str_of(report);
           },
           py::arg("language"), py::arg("all"));

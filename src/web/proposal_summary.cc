@@ -7,9 +7,9 @@
 
 #include "formats/json_forms.h"
 #include "formats/json_writer.h"
+#include "formats/memory_output.h"
 #include "formats/proposal_output.h"
 #include "web/form_counts.h"
-#include "web/memory_stream.h"
 
 namespace fdpreserve::web {
 using namespace core;
@@ -32,7 +32,7 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
                              std::string_view text) {
   const std::size_t lost =
       status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
-  return written_to_memory([&](std::FILE* out) {
+  return written_to_string([&](std::FILE* out) {
     JsonWriter json(out, proposed, encoding);
     Output& o = json.out();
     o << "{\"proposal\": " << goal_name(proposal.goal) << ", \"nothing_to_propose\": false"

@@ -14,11 +14,11 @@
 #include "formats/json_forms.h"
 #include "formats/json_writer.h"
 #include "formats/letters_reader.h"
+#include "formats/memory_output.h"
 #include "formats/proposal_output.h"
 #include "formats/reader.h"
 #include "formats/writer.h"
 #include "web/form_counts.h"
-#include "web/memory_stream.h"
 #include "web/proposal_summary.h"
 
 namespace fdpreserve::web {
@@ -45,7 +45,7 @@ constexpr std::size_t kListedForms = 200;
 // caught in memory.
 std::string explanation_json(const InternedInput& input, const Analysis& analysis,
                              NameEncoding encoding, std::size_t begin, std::size_t end) {
-  return written_to_memory([&](std::FILE* out) {
+  return written_to_string([&](std::FILE* out) {
     return write_explanation_json(out, input, analysis, encoding, begin, end,
                                   /*with_lossless=*/false);
   });

@@ -1,15 +1,15 @@
-// The core's writers write to a std::FILE*; the library hands what they
-// write back as a string, through a stream into memory (a temporary file
-// where the C library has no memory streams).
-#ifndef FDPRESERVE_API_MEMORY_OUTPUT_H_
-#define FDPRESERVE_API_MEMORY_OUTPUT_H_
+// The writers write to a std::FILE*; the library and the page hand what
+// they write back as a string, through a stream into memory (a temporary
+// file where the C library has no memory streams).
+#ifndef FDPRESERVE_FORMATS_MEMORY_OUTPUT_H_
+#define FDPRESERVE_FORMATS_MEMORY_OUTPUT_H_
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
 
-namespace fdpreserve {
+namespace fdpreserve::formats {
 
 // What `write(stream)` writes. Throws std::bad_alloc when the stream cannot
 // hold it.
@@ -48,6 +48,6 @@ std::string written_to_string(Write&& write) {
   return text;
 }
 
-}  // namespace fdpreserve
+}  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_API_MEMORY_OUTPUT_H_
+#endif  // FDPRESERVE_FORMATS_MEMORY_OUTPUT_H_
