@@ -1,6 +1,7 @@
 #include "analysis/forms/bcnf_from_within.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "analysis/closure/set_closure.h"
@@ -13,6 +14,14 @@ std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, Closur
   if (budget.spent()) return std::nullopt;
   budget.charge(1);
   std::vector<std::uint32_t> fired;
+  // Names ranked below all of S cannot bring anything into S: the
+  // dependencies they would fire do not matter here.
+  if (shortcuts != nullptr) {
+    std::uint32_t floor = std::numeric_limits<std::uint32_t>::max();
+    for (AttributeId a : ids)
+      floor = std::min(floor, shortcuts->ranks()[a]);
+    closure.skip_below(shortcuts->ranks(), ids.empty() ? 0 : floor);
+  }
   closure.run(
       ids,
       [&](std::uint32_t d) {
@@ -20,6 +29,7 @@ std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, Closur
         fired.push_back(d);
       },
       [](AttributeId) { return true; });
+  closure.skip_below({}, 0);
   auto in_s = [&](AttributeId a) { return std::binary_search(ids.begin(), ids.end(), a); };
   const DependencyIndex& index = closure.index();
   Members brought(ids.size(), 0);

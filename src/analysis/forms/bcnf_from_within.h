@@ -23,6 +23,8 @@ namespace fdpreserve::core {
 
 // `ids` sorted, each once. The one key of the set when it is proven in
 // BCNF, else nothing; its work (a quarter of what is left) goes to `budget`.
+// With `shortcuts` for the closure's index, the dependencies that only names
+// unable to reach S would fire are left aside: they bring nothing into S.
 std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, ClosureComputer& closure,
                                         WorkBudget& budget, ClosureShortcuts* shortcuts = nullptr);
 
