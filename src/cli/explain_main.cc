@@ -380,7 +380,8 @@ int run(const Options& options) {
   if (options.propose) return propose(options, text, encoding, language);
   InternedInput input = parse_input(text, /*note_lines=*/true);
   if (options.letters) input.dependency_lines = std::move(sheet_lines);
-  text = std::string();  // the names live on in `input`
+  std::string().swap(
+      text);  // the names live on in `input`; moving an empty string in keeps the room
   // Derived dependencies are shown with their steps only with --json or
   // --all; the steps are traced as they are written, so that the output
   // never waits in memory whole.

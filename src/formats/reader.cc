@@ -241,7 +241,9 @@ bool read_file(const std::string& path, std::string& bytes) {
   // A directory opens on some systems and then fails to read; a verdict on a
   // partly read file would be a lie either way.
   if (std::ferror(file.get())) return false;
+  // The text is kept while the analysis runs: not the rest of the last block.
   bytes.resize(size);
+  bytes.shrink_to_fit();
   return true;
 }
 

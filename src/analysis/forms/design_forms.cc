@@ -1,6 +1,7 @@
 #include "analysis/forms/design_forms.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace fdpreserve::core {
@@ -39,18 +40,20 @@ DesignForms analyse_forms(const IdLists& schemas, const DependencyIndex& index,
     });
   }
   result.forms.reserve(schemas.size());
+  // Per form: whether some sub-schema is known to be in it and no higher.
+  std::array<bool, 4> decided_in{};
   for (std::size_t s = 0; s < schemas.size(); ++s) {
     poll_stop(stop);
     WorkBudget work{budget, 0, stop};
-    const FormVerdict& verdict =
-        result.forms.emplace_back(normal_form(schemas[s], closure, work, &shortcuts));
+    const FormVerdict verdict = normal_form(schemas[s], closure, work, &shortcuts);
+    result.forms.push_back(verdict);
     result.lowest = std::min(result.lowest, verdict.form);
+    if (verdict.decided) decided_in[static_cast<std::size_t>(verdict.form)] = true;
   }
+  result.forms.shrink_to_fit();
   // Exact when some sub-schema is known to be in that form and no higher.
   result.lowest_decided =
-      result.forms.empty() ||
-      std::any_of(result.forms.begin(), result.forms.end(),
-                  [&](const FormVerdict& v) { return v.form == result.lowest && v.decided; });
+      result.forms.empty() || decided_in[static_cast<std::size_t>(result.lowest)];
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/work_budget.h"
 #include "analysis/forms/all_keys.h"
+#include "analysis/forms/form_verdicts.h"
 #include "analysis/forms/normal_forms.h"
 #include "model/id_lists.h"
 
@@ -18,7 +19,7 @@ namespace fdpreserve::core {
 
 struct DesignForms {
   KeyList keys_of_r;
-  std::vector<FormVerdict> forms;  // one per sub-schema, in input order
+  FormVerdicts forms;  // one per sub-schema, in input order
   // The lowest form proven among the sub-schemas (BCNF with none), and
   // whether it is exact: some sub-schema is known to be in it and no higher.
   NormalForm lowest = NormalForm::boyce_codd;
