@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "analysis/reference/design_by_definition.h"
+#include "formats/reader.h"
 #include "tool_runner.h"
 
 namespace {
 
 using nlohmann::json;
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
 
 ToolRun run_exercise(const std::vector<std::string>& args) {
   return run_program(FDPRESERVE_EXERCISE_EXE, args);
@@ -25,8 +29,30 @@ std::string numbered(std::size_t i, const char* extension) {
 
 class ExerciseEndToEnd : public ScratchDirectoryTest {};
 
+// The design of `doc` (fdpreserve-explain's JSON of `text`) against the
+// definitions: preservation and each dependency's status, the join, how
+// many keys R has and the lowest form.
+void expect_definitions_agree(const std::string& text, const json& doc) {
+  Decomposition decomposition;
+  DependencySet dependencies;
+  parse_input(text, decomposition, dependencies);
+  const DesignByDefinition truth = design_by_definition(decomposition, dependencies);
+  const char* const form_names[] = {"1NF", "2NF", "3NF", "BCNF"};
+  const char* const status_names[] = {"trivial", "local", "derived", "lost"};
+  const json& design = doc.at("design");
+  EXPECT_EQ(design.at("preserving"), truth.preserving);
+  EXPECT_EQ(design.at("lossless"), truth.lossless);
+  EXPECT_EQ(design.at("lowest_form"), form_names[static_cast<int>(truth.lowest)]);
+  EXPECT_EQ(doc.at("keys").at("of_r").size(), truth.keys_of_r.size());
+  const json& listed = doc.at("dependencies");
+  ASSERT_EQ(listed.size(), truth.statuses.size());
+  for (std::size_t d = 0; d < truth.statuses.size(); ++d)
+    EXPECT_EQ(listed[d].at("status"), status_names[static_cast<int>(truth.statuses[d])]) << d;
+}
+
 // The asked answers, read from fdpreserve-explain's JSON of each exercise,
-// which must be the JSON file written beside it byte for byte.
+// which must be the JSON file written beside it byte for byte; its answers
+// are those of the definitions over the exercise's names as sets.
 TEST_F(ExerciseEndToEnd, AskedAnswersHoldAndTheJsonIsTheExplanation) {
   struct Case {
     std::vector<std::string> options;
@@ -84,6 +110,7 @@ TEST_F(ExerciseEndToEnd, AskedAnswersHoldAndTheJsonIsTheExplanation) {
       }
       EXPECT_EQ(doc.at("schemas").size(),
                 static_cast<std::size_t>(std::stoul(asked("--schemas").value_or("3"))));
+      expect_definitions_agree(read_file(text), doc);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/reference/brute_force.h"
+#include "analysis/reference/design_by_definition.h"
 #include "exercise/attribute_names.h"
 #include "exercise/random_source.h"
 #include "formats/reader.h"
@@ -79,32 +80,49 @@ std::vector<OptionCase> option_cases() {
   };
 }
 
-// The asked answers, by the analysis of the text as the programs read it.
+// The asked answers, by their definitions over the text's names as sets;
+// the analysis handed out with the exercise answers the same.
 void expect_asked_answers(const ExerciseOptions& options, const Exercise& exercise) {
-  const InternedInput input = parse_input(exercise.text);
-  const Analysis analysis = analyse_decomposition(input);
-  const auto counts = status_counts(analysis.preservation);
+  Decomposition decomposition;
+  DependencySet dependencies;
+  parse_input(exercise.text, decomposition, dependencies);
+  const DesignByDefinition truth = design_by_definition(decomposition, dependencies);
   if (options.preserving) {
-    EXPECT_EQ(analysis.preservation.preserving, *options.preserving);
+    EXPECT_EQ(truth.preserving, *options.preserving);
   }
   if (options.derived) {
-    EXPECT_GT(counts[static_cast<std::size_t>(DependencyStatus::derived)], 0U);
+    EXPECT_GT(std::count(truth.statuses.begin(), truth.statuses.end(), DependencyStatus::derived),
+              0);
   }
   if (options.lossless) {
-    EXPECT_EQ(analysis.lossless.chase.lossless, *options.lossless);
+    EXPECT_EQ(truth.lossless, *options.lossless);
   }
   if (options.lowest_form) {
-    EXPECT_TRUE(analysis.forms.lowest_decided);
-    EXPECT_EQ(analysis.forms.lowest, *options.lowest_form);
+    EXPECT_EQ(truth.lowest, *options.lowest_form);
   }
   if (options.keys) {
-    EXPECT_TRUE(analysis.forms.keys_of_r.complete);
-    EXPECT_EQ(analysis.forms.keys_of_r.keys.size(), *options.keys);
+    EXPECT_EQ(truth.keys_of_r.size(), *options.keys);
   }
-  // The values handed out answer the same.
-  EXPECT_EQ(exercise.analysis.preservation.preserving, analysis.preservation.preserving);
-  EXPECT_EQ(exercise.analysis.lossless.chase.lossless, analysis.lossless.chase.lossless);
-  EXPECT_EQ(exercise.analysis.forms.keys_of_r.keys, analysis.forms.keys_of_r.keys);
+  const Analysis& analysis = exercise.analysis;
+  EXPECT_EQ(analysis.preservation.preserving, truth.preserving);
+  ASSERT_EQ(analysis.preservation.dependencies.size(), truth.statuses.size());
+  for (std::size_t d = 0; d < truth.statuses.size(); ++d)
+    EXPECT_EQ(analysis.preservation.dependencies[d].status, truth.statuses[d]) << d;
+  EXPECT_EQ(analysis.lossless.chase.lossless, truth.lossless);
+  EXPECT_TRUE(analysis.forms.lowest_decided);
+  EXPECT_EQ(analysis.forms.lowest, truth.lowest);
+  ASSERT_EQ(analysis.forms.forms.size(), truth.forms.size());
+  for (std::size_t s = 0; s < truth.forms.size(); ++s)
+    EXPECT_EQ(analysis.forms.forms[s].form, truth.forms[s]) << s;
+  EXPECT_TRUE(analysis.forms.keys_of_r.complete);
+  std::vector<NameSet> keys;
+  for (const std::vector<AttributeId>& key : analysis.forms.keys_of_r.keys) {
+    NameSet names;
+    for (AttributeId id : key)
+      names.emplace(exercise.input.name(id));
+    keys.push_back(names);
+  }
+  EXPECT_EQ(keys, truth.keys_of_r);
 }
 
 // What makes it look like an exercise, checked by the definitions over names.

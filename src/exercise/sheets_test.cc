@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/reference/design_by_definition.h"
 #include "exercise/latex_sheets.h"
 #include "exercise/markup.h"
 #include "exercise/moodle_quiz.h"
@@ -50,9 +51,8 @@ TEST(MoodleQuiz, FractionsAreValuesOfMoodlesGradeMenu) {
   }
 }
 
-// The worked solution names every dependency with the status the analysis
-// gives it, in both languages and both markups, and the sheets hold every
-// exercise.
+// The worked solution names every dependency with its status by definition,
+// in both languages and both markups, and the sheets hold every exercise.
 TEST(Solution, EveryDependencyWithItsStatusAndEveryExerciseOnTheSheets) {
   ExerciseOptions options;
   options.count = 2;
@@ -64,11 +64,15 @@ TEST(Solution, EveryDependencyWithItsStatusAndEveryExerciseOnTheSheets) {
     const bool hu = language == SheetLanguage::hu;
     for (const Exercise& exercise : set.exercises) {
       const InternedInput& input = exercise.input;
+      Decomposition decomposition;
+      DependencySet dependencies;
+      to_model(input, decomposition, dependencies);
+      const DesignByDefinition truth = design_by_definition(decomposition, dependencies);
       const std::string html = worked_solution(exercise, MarkupStyle::html, language);
       const Markup m(MarkupStyle::html, input);
       for (std::size_t d = 0; d < input.dependency_count(); ++d) {
         const char* status = nullptr;
-        switch (exercise.analysis.preservation.dependencies[d].status) {
+        switch (truth.statuses[d]) {
           case DependencyStatus::local:
             status = hu ? "lokális" : "local";
             break;
@@ -88,12 +92,12 @@ TEST(Solution, EveryDependencyWithItsStatusAndEveryExerciseOnTheSheets) {
       }
       EXPECT_NE(html.find(hu ? "nem függőségőrző" : "not dependency-preserving"),
                 std::string::npos);
-      const bool lossless = exercise.analysis.lossless.chase.lossless == true;
+      const bool lossless = truth.lossless;
       EXPECT_NE(
           html.find(lossless ? (hu ? "a felbontás veszteségmentes" : "the join is lossless")
                              : (hu ? "a felbontás nem veszteségmentes" : "the join is lossy")),
           std::string::npos);
-      EXPECT_NE(html.find(form_label(exercise.analysis.forms.lowest)), std::string::npos);
+      EXPECT_NE(html.find(form_label(truth.lowest)), std::string::npos);
     }
     const std::string sheet = latex_exercise_sheet(set.exercises, language);
     const std::string solutions = latex_solution_sheet(set.exercises, language);

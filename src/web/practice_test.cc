@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/closure/closure.h"
+#include "analysis/reference/design_by_definition.h"
 #include "formats/json_forms.h"
 #include "formats/letters_reader.h"
 #include "formats/reader.h"
@@ -38,21 +38,51 @@ std::string names(const InternedInput& input, const std::vector<AttributeId>& id
   return text;
 }
 
+// The exercise's answers by their definitions, over its names as sets: never
+// from the analysis that the checks under test use.
+DesignByDefinition truth_of(const Exercise& exercise) {
+  Decomposition decomposition;
+  DependencySet dependencies;
+  to_model(exercise.input, decomposition, dependencies);
+  return design_by_definition(decomposition, dependencies);
+}
+
+std::vector<AttributeId> ids_of(const InternedInput& input, const NameSet& names) {
+  std::vector<AttributeId> ids;
+  for (AttributeId id = 0; id < input.attribute_count(); ++id) {
+    if (names.count(Attribute(input.name(id))) > 0) ids.push_back(id);
+  }
+  return ids;
+}
+
+// The keys of R by their definition, as ids, by size and then by names.
+std::vector<std::vector<AttributeId>> keys_of_r(const Exercise& exercise) {
+  std::vector<std::vector<AttributeId>> keys;
+  for (const NameSet& key : truth_of(exercise).keys_of_r)
+    keys.push_back(ids_of(exercise.input, key));
+  return keys;
+}
+
+std::size_t lost_count(const DesignByDefinition& truth) {
+  return static_cast<std::size_t>(
+      std::count(truth.statuses.begin(), truth.statuses.end(), DependencyStatus::lost));
+}
+
 // The right answers to the exercise, with the keys written as `keys`.
 PracticeAnswers right_answers(const Exercise& exercise, const std::string& keys) {
-  const Analysis& analysis = exercise.analysis;
+  const DesignByDefinition truth = truth_of(exercise);
   PracticeAnswers answers;
-  answers.preserving = analysis.preservation.preserving ? "yes" : "no";
-  for (std::size_t d = 0; d < analysis.preservation.dependencies.size(); ++d) {
-    if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
+  answers.preserving = truth.preserving ? "yes" : "no";
+  for (std::size_t d = 0; d < truth.statuses.size(); ++d) {
+    if (truth.statuses[d] != DependencyStatus::lost) continue;
     if (!answers.lost.empty()) answers.lost += ',';
     answers.lost += std::to_string(d + 1);
   }
-  answers.lossless = analysis.lossless.chase.lossless.value_or(false) ? "yes" : "no";
+  answers.lossless = truth.lossless ? "yes" : "no";
   answers.keys = keys;
-  for (std::size_t s = 0; s < analysis.forms.forms.size(); ++s) {
+  for (std::size_t s = 0; s < truth.forms.size(); ++s) {
     if (s > 0) answers.forms += ',';
-    answers.forms += form_name(analysis.forms.forms[s].form);
+    answers.forms += form_name(truth.forms[s]);
   }
   return answers;
 }
@@ -60,7 +90,7 @@ PracticeAnswers right_answers(const Exercise& exercise, const std::string& keys)
 // The keys of R written as "AB, CD", or as "{A,B}, {C,D}" with `braces`.
 std::string keys_text(const Exercise& exercise, bool braces) {
   std::string text;
-  for (const std::vector<AttributeId>& key : exercise.analysis.forms.keys_of_r.keys) {
+  for (const std::vector<AttributeId>& key : keys_of_r(exercise)) {
     if (!text.empty()) text += ", ";
     if (!braces) {
       text += names(exercise.input, key);
@@ -131,19 +161,15 @@ TEST(Practice, RightAnswersScoreInFull) {
         EXPECT_EQ(checked["total"], total);
         EXPECT_EQ(checked["keys"]["verdict"], "right") << keys;
       }
+      const DesignByDefinition truth = truth_of(exercise);
       const json none = check(level, seed, {});
-      EXPECT_EQ(
-          none["right"],
-          exercise.input.dependency_count() -
-              status_counts(exercise.analysis
-                                .preservation)[static_cast<std::size_t>(DependencyStatus::lost)]);
+      EXPECT_EQ(none["right"], exercise.input.dependency_count() - lost_count(truth));
       EXPECT_EQ(none["preserving"]["verdict"], "wrong");
       EXPECT_EQ(none["keys"]["verdict"], "wrong");
       EXPECT_EQ(none["forms"][0]["verdict"], "wrong");
       // The analysis to explain them comes with the check.
       EXPECT_EQ(none["dependencies"].size(), exercise.input.dependency_count());
-      EXPECT_EQ(none["summary"]["design"]["lowest_form"],
-                form_name(exercise.analysis.forms.lowest));
+      EXPECT_EQ(none["summary"]["design"]["lowest_form"], form_name(truth.lowest));
     }
   }
 }
@@ -179,12 +205,12 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
   const char* level = "hard";
   std::uint64_t seed = 0;
   Exercise exercise;
+  DesignByDefinition truth;
   for (;;) {
     exercise = exercise_of(level, ++seed);
-    const std::size_t lost = status_counts(
-        exercise.analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
-    if (lost > 0 && lost < exercise.input.dependency_count() &&
-        exercise.analysis.forms.keys_of_r.keys[0].size() > 1)
+    truth = truth_of(exercise);
+    const std::size_t lost = lost_count(truth);
+    if (lost > 0 && lost < exercise.input.dependency_count() && truth.keys_of_r[0].size() > 1)
       break;
   }
   const InternedInput& input = exercise.input;
@@ -205,8 +231,7 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
   // steps, come with the analysis.
   answers = right;
   answers.lost = with_first_turned(right.lost);
-  const bool first_lost =
-      exercise.analysis.preservation.dependencies[0].status == DependencyStatus::lost;
+  const bool first_lost = truth.statuses[0] == DependencyStatus::lost;
   json checked = only_one_wrong(answers);
   EXPECT_EQ(checked["lost"][0]["verdict"], "wrong");
   EXPECT_EQ(checked["lost"][0]["answer"], first_lost);
@@ -221,7 +246,7 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
   EXPECT_FALSE(checked["summary"]["lossless"]["tableau"].is_null());
 
   answers = right;
-  const std::string first_form = form_name(exercise.analysis.forms.forms[0].form);
+  const std::string first_form = form_name(truth.forms[0]);
   answers.forms =
       std::string(first_form == "BCNF" ? "1NF" : "BCNF") + right.forms.substr(first_form.size());
   checked = only_one_wrong(answers);
@@ -231,10 +256,11 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
 
   // Keys: the first left out; then with a name too many; a proper part of
   // it, which is no superkey; a name outside R; a field that cannot be read.
-  const std::vector<AttributeId>& key = exercise.analysis.forms.keys_of_r.keys[0];
+  const std::vector<std::vector<AttributeId>> all_keys = keys_of_r(exercise);
+  const std::vector<AttributeId>& key = all_keys[0];
   std::string others;
-  for (std::size_t k = 1; k < exercise.analysis.forms.keys_of_r.keys.size(); ++k)
-    others += ", " + names(input, exercise.analysis.forms.keys_of_r.keys[k]);
+  for (std::size_t k = 1; k < all_keys.size(); ++k)
+    others += ", " + names(input, all_keys[k]);
   answers = right;
   answers.keys = others.empty() ? "" : others.substr(2);
   checked = only_one_wrong(answers);
@@ -261,8 +287,10 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
   AttributeList start;
   for (AttributeId id : part)
     start.emplace_back(input.name(id));
+  const NameSet closed =
+      closure_by_fixpoint(NameSet(start.begin(), start.end()), as_name_sets(dependencies));
   EXPECT_EQ(checked["keys"]["not_superkey"],
-            json::array({{{"given", start}, {"closure", attribute_closure(dependencies, start)}}}));
+            json::array({{{"given", start}, {"closure", closed}}}));
   EXPECT_EQ(checked["keys"]["missing"], json::array());
 
   answers.keys = keys + ", Z";
