@@ -2,14 +2,16 @@
 // exercise that fdpreserve-exercise writes, nothing of the answers is in the
 // page before "Check", right answers score in full, each kind of wrong
 // answer is marked with its reason, the keys are read as students write
-// them, in Hungarian and on a phone's width. The answers come from the
-// native fdpreserve-explain on the exercise as the page shows it.
+// them, in Hungarian and on a phone's width. The right answers come from
+// the definitions (by_definition.js) on the exercise as the native
+// fdpreserve-explain reads it, never from the analysis the page checks with.
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
+import { design_by_definition } from './by_definition.js';
 import { native_exercise, native_explain, open_page, screenshot, start_session, web_dir } from './harness.js';
 
 // The levels as the README lists them: fdpreserve-exercise's options.
@@ -69,16 +71,21 @@ async function draw(page, seed, level) {
   return page.$eval('#practice-text', (node) => node.textContent);
 }
 
-// The right answers of the exercise shown, from the native analysis.
+// The right answers of the exercise shown, by their definitions over the
+// sub-schemas and dependencies as the native reader reads the sheet.
 function right_answers(sheet) {
   const whole = analysis_of(sheet, 'letters');
+  const truth = design_by_definition({
+    schemas: whole.schemas,
+    dependencies: whole.dependencies.map(({ lhs, rhs }) => ({ lhs, rhs })),
+  });
   return {
     whole,
-    preserving: whole.verdict === 'preserving' ? 'yes' : 'no',
-    lost: whole.dependencies.flatMap((dependency, index) => (dependency.status === 'lost' ? [index + 1] : [])),
-    lossless: whole.lossless.holds ? 'yes' : 'no',
-    keys: whole.keys.of_r,
-    forms: whole.forms.map((entry) => entry.form),
+    preserving: truth.preserving ? 'yes' : 'no',
+    lost: truth.statuses.flatMap((status, index) => (status === 'lost' ? [index + 1] : [])),
+    lossless: truth.lossless ? 'yes' : 'no',
+    keys: truth.keys,
+    forms: truth.forms,
     total: 3 + whole.dependencies.length + whole.schemas.length,
   };
 }
@@ -218,7 +225,7 @@ describe('practice', () => {
     );
     const right = right_answers(await draw(page, seed, 'medium'));
     const lost = right.lost[0];
-    const kept = right.whole.dependencies.findIndex((dependency) => dependency.status !== 'lost') + 1;
+    const kept = right.whole.dependencies.findIndex((_, index) => !right.lost.includes(index + 1)) + 1;
     const below = right.forms.findIndex((form) => form !== 'BCNF') + 1;
     const key = right.keys[0];
     const outside = right.whole.attributes.find((name) => !key.includes(name));
