@@ -80,6 +80,11 @@ void ClosureComputer::arrived(AttributeId a) {
 
 void ClosureComputer::look_at(std::uint32_t d) {
   std::span<const AttributeId> side = index_.lhs(d);
+  if (side.size() == 1 && reached_[side.front()] == stamp_) {
+    // Its one name has arrived, and it is looked at once: no scan to note.
+    if (d >= left_out_.size() || left_out_[d] == 0) ready_.push_back(d);
+    return;
+  }
   std::uint32_t position = scanned_stamp_[d] == stamp_ ? scanned_[d] : 0;
   while (position < side.size() && reached_[side[position]] == stamp_)
     ++position;

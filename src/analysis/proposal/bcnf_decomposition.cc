@@ -112,15 +112,15 @@ class Splitter {
 
   // Splits the piece on lhs, which reaches some name of it outside lhs but
   // not all of it.
-  Split split_on(std::span<const AttributeId> lhs) {
-    close(lhs);
-    return split_on_closed(lhs);
-  }
+  Split split_on(std::span<const AttributeId> lhs) { return split_on_closed(lhs, close(lhs)); }
 
-  // The split on lhs when the last closure was that of lhs, run to its end:
-  // the names it holds, and the others with lhs, both in the piece's order.
-  Split split_on_closed(std::span<const AttributeId> lhs) {
+  // The split on lhs when the last closure was that of lhs, run to its end
+  // and holding `held` names of the piece: the names it holds, and the
+  // others with lhs, both in the piece's order.
+  Split split_on_closed(std::span<const AttributeId> lhs, std::size_t held) {
     Split split;
+    split.first.reserve(held);
+    split.second.reserve(piece_.size() - held + lhs.size());
     for (AttributeId a : piece_) {
       bool reached = closure_.holds(a);
       if (reached) split.first.push_back(a);
@@ -163,7 +163,8 @@ class Splitter {
       if (!reaches(rest, b)) continue;
       proven = false;
       std::vector<AttributeId> lhs = reduced(std::move(rest), b);
-      if (close(lhs) < piece_.size()) return split_on_closed(lhs);
+      const std::size_t held = close(lhs);
+      if (held < piece_.size()) return split_on_closed(lhs, held);
     }
     return std::nullopt;
   }
@@ -245,7 +246,8 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
       if (!std::all_of(lhs.begin(), lhs.end(), in_piece)) return;
       checked_lhs = lhs;
       std::size_t held = splitter.close(lhs);
-      if (held > lhs.size() && held < piece.names.size()) split = splitter.split_on_closed(lhs);
+      if (held > lhs.size() && held < piece.names.size())
+        split = splitter.split_on_closed(lhs, held);
     };
     // The members in order, one after another while that costs no more than
     // the piece's size; then only those whose first name is in the piece, so
