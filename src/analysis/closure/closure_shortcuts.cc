@@ -40,7 +40,7 @@ ClosureShortcuts::ClosureShortcuts(const DependencyIndex& index, std::size_t kep
       dependencies_(index.size()),
       ranks_(reach_ranks(index)),
       brought_in_(index.attribute_count(), 0),
-      bound_(kept_ids_bound) {
+      cache_(kept_ids_bound) {
   for (std::uint32_t d = 0; d < index.size(); ++d) {
     std::span<const AttributeId> lhs = index.lhs(d);
     for (AttributeId a : index.rhs(d)) {
@@ -58,55 +58,33 @@ const std::vector<AttributeId>* ClosureShortcuts::repeated(std::span<const Attri
   // comes up again, and closing it whole costs more than closing it as far
   // as the question at hand goes.
   if (from.size() > kMostNames) return nullptr;
-  const std::uint64_t hash = hash_ids(0, from);
-  auto same = [&](std::uint32_t k) {
-    std::span<const AttributeId> noted = from_of(entries_[k]);
-    return std::equal(from.begin(), from.end(), noted.begin(), noted.end());
-  };
-  const std::uint32_t k = numbers_.find(hash, same);
-  if (k == entries_.size()) {
+  const std::uint32_t entry = cache_.find(from);
+  if (entry == ClosureCache::kAbsent) {
     // A new set: noted while the bound allows, so that it is kept next time.
-    if (kept_ + from.size() + kEntryCost <= bound_) {
-      kept_ += from.size() + kEntryCost;
-      entries_.push_back({from_ids_.size(), static_cast<std::uint32_t>(from.size())});
-      from_ids_.insert(from_ids_.end(), from.begin(), from.end());
-      numbers_.find_or_add(hash, [](std::uint32_t) { return false; });
-    }
+    cache_.note(from);
     return nullptr;
   }
-  Entry& entry = entries_[k];
-  if (entry.to != kNotClosed && entry.floor <= floor) return &closures_[entry.to];
+  const std::vector<AttributeId>* kept = cache_.closure(entry);
+  if (kept != nullptr && cache_.floor(entry) <= floor) return kept;
+  // A closure the bound has refused is not closed whole again: the caller
+  // closes the set as far as it needs.
+  if (cache_.refused(entry)) return nullptr;
   // A set closed under many floors (the centre of a star) is closed whole:
   // a chain's names, each in two sets, are not.
-  const std::uint32_t closing_floor = entry.closes < 2 ? floor : 0;
-  std::vector<AttributeId> to(from.begin(), from.end());
+  const std::uint32_t closing_floor = cache_.closes(entry) < 2 ? floor : 0;
+  scratch_.assign(from.begin(), from.end());
   closure.skip_below(ranks_, closing_floor);
   closure.run(
       from, [&](std::uint32_t) { budget.charge(1); },
       [&](AttributeId a) {
-        to.push_back(a);
+        scratch_.push_back(a);
         return true;
       });
   closure.skip_below({}, 0);
-  if (entry.to != kNotClosed) {
-    kept_ -= closures_[entry.to].size();
-    closures_[entry.to].clear();
-    closures_[entry.to].shrink_to_fit();
-  }
-  if (kept_ + to.size() > bound_) {
-    entry.to = kNotClosed;
-    return nullptr;
-  }
-  kept_ += to.size();
-  std::sort(to.begin(), to.end());
-  if (entry.to == kNotClosed) {
-    entry.to = static_cast<std::uint32_t>(closures_.size());
-    closures_.emplace_back();
-  }
-  closures_[entry.to] = std::move(to);
-  entry.floor = closing_floor;
-  ++entry.closes;
-  return &closures_[entry.to];
+  std::sort(scratch_.begin(), scratch_.end());
+  // Kept, or, when the bound refuses it, handed out once from the scratch.
+  const std::vector<AttributeId>* now_kept = cache_.keep(entry, scratch_, closing_floor);
+  return now_kept != nullptr ? now_kept : &scratch_;
 }
 
 }  // namespace fdpreserve::core

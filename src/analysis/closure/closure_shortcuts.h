@@ -10,16 +10,17 @@
 #include <span>
 #include <vector>
 
+#include "analysis/closure/closure_cache.h"
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/work_budget.h"
-#include "model/key_numbers.h"
 
 namespace fdpreserve::core {
 
 class ClosureShortcuts {
  public:
   // For the dependencies of `index` as they are now; `kept_ids_bound` bounds
-  // the ids the kept closures hold (and the start sets seen once).
+  // the ids the kept closures hold (and the start sets seen once), as
+  // ClosureCache counts them.
   ClosureShortcuts(const DependencyIndex& index, std::size_t kept_ids_bound);
 
   // Per attribute, a rank such that a name that can reach another (through
@@ -41,40 +42,24 @@ class ClosureShortcuts {
   // go, sorted, when `from` has come up before: closed on its second time
   // with names ranked below `floor` skipped (see ClosureComputer::skip_below)
   // and kept while the bound allows; closed again when asked with a lower
-  // floor, and whole after that. Null for a set seen for the first time, a
-  // set of more than two names, or when the bound is reached. Charges one unit per dependency
-  // fired.
+  // floor, and whole after that (when the bound refuses it, it is handed out
+  // once, valid until the next call). Null for a set seen for the first
+  // time or left out by the bound, a set of more than two names, or one
+  // whose closure the bound refused before: the caller closes it itself.
+  // Charges one unit per dependency fired.
   const std::vector<AttributeId>* repeated(std::span<const AttributeId> from, std::uint32_t floor,
                                            ClosureComputer& closure, WorkBudget& budget);
 
  private:
   // Start sets of more names are never kept.
   static constexpr std::size_t kMostNames = 2;
-  // Counted against the bound for each set noted, besides its ids.
-  static constexpr std::size_t kEntryCost = 8;
-  static constexpr std::uint32_t kNotClosed = 0xffffffffU;
-
-  struct Entry {
-    std::size_t from = 0;           // where its ids begin in from_ids_
-    std::uint32_t size = 0;         // how many
-    std::uint32_t to = kNotClosed;  // its closure in closures_
-    std::uint32_t floor = 0;        // of that closure
-    std::uint32_t closes = 0;       // how often it was closed
-  };
-  std::span<const AttributeId> from_of(const Entry& entry) const {
-    return {from_ids_.data() + entry.from, entry.size};
-  }
 
   const DependencyIndex& index_;
   std::size_t dependencies_;
   std::vector<std::uint32_t> ranks_;
   std::vector<char> brought_in_;
-  std::size_t bound_;
-  std::size_t kept_ = 0;
-  KeyNumbers numbers_;
-  std::vector<Entry> entries_;
-  std::vector<AttributeId> from_ids_;
-  std::vector<std::vector<AttributeId>> closures_;
+  ClosureCache cache_;
+  std::vector<AttributeId> scratch_;
 };
 
 }  // namespace fdpreserve::core

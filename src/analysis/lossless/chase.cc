@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "analysis/closure/closure_cache.h"
 #include "analysis/closure/dependency_forms.h"
 #include "analysis/lossless/quick_join.h"
 
@@ -20,56 +21,52 @@ constexpr std::uint32_t kNone = 0xffffffffU;
 constexpr std::size_t kStepsCells = std::size_t{1} << 16;
 constexpr std::uint64_t kStepsShare = std::uint64_t{1} << 16;
 
-// Closures of agreement sets, restricted to the columns, kept for reuse:
-// many pairs of rows agree on the same set.
+// Closures of agreement sets, restricted to the columns, kept for reuse in a
+// bounded cache: many pairs of rows agree on the same set.
 class ColumnClosures {
  public:
   ColumnClosures(ClosureComputer& closure, const std::vector<AttributeId>& attributes,
-                 const std::vector<std::uint32_t>& column_of, WorkBudget& budget)
-      : closure_(closure), attributes_(attributes), column_of_(column_of), budget_(budget) {}
+                 const std::vector<std::uint32_t>& column_of, WorkBudget& budget,
+                 std::size_t kept_ids_bound)
+      : closure_(closure),
+        attributes_(attributes),
+        column_of_(column_of),
+        budget_(budget),
+        cache_(kept_ids_bound) {}
 
-  // The columns in the closure of the columns `from` (sorted), sorted.
+  // The columns in the closure of the columns `from` (sorted), sorted: valid
+  // until the next call.
   const std::vector<std::uint32_t>& of(const std::vector<std::uint32_t>& from) {
-    std::uint64_t hash = hash_ids(0, from);
-    auto [begin, end] = known_.equal_range(hash);
-    for (auto it = begin; it != end; ++it) {
-      if (entries_[it->second].from == from) return entries_[it->second].to;
+    std::uint32_t entry = cache_.find(from);
+    if (entry != ClosureCache::kAbsent) {
+      if (const std::vector<std::uint32_t>* kept = cache_.closure(entry)) return *kept;
     }
     start_.clear();
     for (std::uint32_t c : from)
       start_.push_back(attributes_[c]);
-    scratch_.to = from;
+    scratch_ = from;
     budget_.charge(1);
     closure_.run(
         start_, [&](std::uint32_t) { budget_.charge(1); },
         [&](AttributeId a) {
-          if (column_of_[a] != kNone) scratch_.to.push_back(column_of_[a]);
+          if (column_of_[a] != kNone) scratch_.push_back(column_of_[a]);
           return true;
         });
-    std::sort(scratch_.to.begin(), scratch_.to.end());
-    if (kept_ids_ + from.size() + scratch_.to.size() > kKeptIdsBudget) return scratch_.to;
-    kept_ids_ += from.size() + scratch_.to.size();
-    known_.emplace(hash, static_cast<std::uint32_t>(entries_.size()));
-    entries_.push_back({from, scratch_.to});
-    return entries_.back().to;
+    std::sort(scratch_.begin(), scratch_.end());
+    if (entry == ClosureCache::kAbsent) entry = cache_.note(from);
+    if (entry == ClosureCache::kAbsent) return scratch_;
+    const std::vector<std::uint32_t>* kept = cache_.keep(entry, scratch_);
+    return kept != nullptr ? *kept : scratch_;
   }
 
  private:
-  static constexpr std::size_t kKeptIdsBudget = std::size_t{1} << 24;
-  struct Entry {
-    std::vector<std::uint32_t> from;
-    std::vector<std::uint32_t> to;
-  };
-
   ClosureComputer& closure_;
   const std::vector<AttributeId>& attributes_;
   const std::vector<std::uint32_t>& column_of_;
   WorkBudget& budget_;
+  ClosureCache cache_;
   std::vector<AttributeId> start_;
-  Entry scratch_;
-  std::unordered_multimap<std::uint64_t, std::uint32_t> known_;
-  std::vector<Entry> entries_;
-  std::size_t kept_ids_ = 0;
+  std::vector<std::uint32_t> scratch_;
 };
 
 // The shared cells of the tableau: a hash table with open addressing, as
@@ -133,7 +130,7 @@ class Tableau {
         rows_(static_cast<std::uint32_t>(members.size())),
         attributes_(std::move(attributes)),
         column_of_(attribute_count, kNone),
-        closures_(closure, attributes_, column_of_, budget) {
+        closures_(closure, attributes_, column_of_, budget, limits.kept_closure_ids) {
     for (std::uint32_t c = 0; c < attributes_.size(); ++c)
       column_of_[attributes_[c]] = c;
     columns_ = static_cast<std::uint32_t>(attributes_.size());
@@ -561,7 +558,8 @@ ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::siz
   std::vector<AttributeId> attributes = members.ids;
   keep_distinct_sorted(attributes);
   WorkBudget budget{limits.work, 0, limits.stop};
-  const QuickJoin quick = quick_join_test(members, attributes, closure, budget);
+  const QuickJoin quick =
+      quick_join_test(members, attributes, closure, budget, limits.kept_closure_ids);
   const bool verdict_only = limits.max_steps == 0 && limits.max_cells == 0;
   if (quick.lossless && verdict_only) {
     result.lossless = quick.lossless;

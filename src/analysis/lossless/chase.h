@@ -28,6 +28,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/closure/closure_cache.h"
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/stop_request.h"
 #include "analysis/closure/work_budget.h"
@@ -49,6 +50,9 @@ struct ChaseLimits {
   std::size_t max_cells = 1000000;          // rows x columns up to which the tableau is given
   StopFlag stop = nullptr;                  // polled at every step of the chase
   std::uint64_t work = kDefaultWorkBudget;  // the budget of the tests and the chase
+  // The ids that the closures kept for reuse may hold, in each cache of the
+  // quick tests and the chase (see closure_cache.h).
+  std::size_t kept_closure_ids = kKeptClosureIds;
 };
 
 struct ChaseResult {

@@ -32,7 +32,7 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
   for (const std::vector<AttributeId>& schema : preservation.repair)
     repaired.add_list(schema);
   // Only the verdicts are wanted from here on.
-  const ChaseLimits verdict_only{0, 0, limits.stop, limits.work};
+  const ChaseLimits verdict_only{0, 0, limits.stop, limits.work, limits.kept_closure_ids};
   std::optional<bool> lossless = result.chase.lossless;
   bool decided = result.chase.decided;
   // Sub-schemas within R only add rows to a tableau whose chase already

@@ -3,70 +3,56 @@
 #include <algorithm>
 #include <span>
 
+#include "analysis/closure/closure_cache.h"
 #include "analysis/closure/dependency_forms.h"
 #include "analysis/closure/marks.h"
 #include "analysis/forms/key.h"
-#include "model/key_numbers.h"
 
 namespace fdpreserve::core {
 
 namespace {
 
 // The closures of left sets that come up again and again (the common part
-// of a star's rows, say), kept within a bound on the ids they hold. A set is
-// first closed only as far as the names wanted at the time; when it comes up
-// again it is closed whole, intersected with R, and kept.
+// of a star's rows, say), kept in a bounded cache. A set is first closed
+// only as far as the names wanted at the time; when it comes up again it is
+// closed whole, intersected with R, and kept while the bound allows.
 class RepeatedClosures {
  public:
   RepeatedClosures(std::size_t kept_ids_bound, const std::vector<char>& in_r)
-      : bound_(kept_ids_bound), in_r_(in_r) {}
+      : cache_(kept_ids_bound), in_r_(in_r) {}
 
-  // The kept closure of `x` (sorted, ∩ R), or null when `x` is new; a set
-  // seen once before is closed now and kept while the bound allows.
+  // The whole closure of `x` (sorted, ∩ R), valid until the next call, or
+  // null when `x` is new, left out by the bound, or its closure was refused.
   const std::vector<AttributeId>* find(std::span<const AttributeId> x, ClosureComputer& closure,
                                        WorkBudget& budget) {
-    const std::uint32_t k = numbers_.find_or_add(hash_ids(0, x), [&](std::uint32_t k) {
-      return std::equal(x.begin(), x.end(), entries_[k].from.begin(), entries_[k].from.end());
-    });
-    if (k == entries_.size()) {
-      if (kept_ + x.size() > bound_) return nullptr;
-      kept_ += x.size();
-      entries_.push_back({{x.begin(), x.end()}, {}, false});
+    const std::uint32_t entry = cache_.find(x);
+    if (entry == ClosureCache::kAbsent) {
+      cache_.note(x);
       return nullptr;
     }
-    Entry& entry = entries_[k];
-    if (entry.closed) return &entry.to;
+    if (const std::vector<AttributeId>* kept = cache_.closure(entry)) return kept;
+    // Refused once by the bound: closed only as far as it is wanted.
+    if (cache_.refused(entry)) return nullptr;
     budget.charge(1);
-    std::vector<AttributeId> to;
+    scratch_.clear();
     for (AttributeId a : x) {
-      if (in_r_[a]) to.push_back(a);
+      if (in_r_[a]) scratch_.push_back(a);
     }
     closure.run(
         x, [&](std::uint32_t) { budget.charge(1); },
         [&](AttributeId a) {
-          if (in_r_[a]) to.push_back(a);
+          if (in_r_[a]) scratch_.push_back(a);
           return true;
         });
-    if (kept_ + to.size() > bound_) return nullptr;
-    kept_ += to.size();
-    std::sort(to.begin(), to.end());
-    entry.to = std::move(to);
-    entry.closed = true;
-    return &entry.to;
+    std::sort(scratch_.begin(), scratch_.end());
+    const std::vector<AttributeId>* kept = cache_.keep(entry, scratch_);
+    return kept != nullptr ? kept : &scratch_;
   }
 
  private:
-  struct Entry {
-    std::vector<AttributeId> from;
-    std::vector<AttributeId> to;
-    bool closed;
-  };
-
-  std::size_t bound_;
+  ClosureCache cache_;
   const std::vector<char>& in_r_;
-  std::size_t kept_ = 0;
-  KeyNumbers numbers_;
-  std::vector<Entry> entries_;
+  std::vector<AttributeId> scratch_;
 };
 
 // Row `start` of the tableau followed alone: the names where it holds the
@@ -74,7 +60,7 @@ class RepeatedClosures {
 class RowGrowth {
  public:
   RowGrowth(const IdLists& members, const IdLists& holding, const std::vector<char>& in_r,
-            ClosureComputer& closure, WorkBudget& budget)
+            ClosureComputer& closure, WorkBudget& budget, std::size_t kept_ids_bound)
       : members_(members),
         holding_(holding),
         closure_(closure),
@@ -82,7 +68,9 @@ class RowGrowth {
         in_t_(holding.size()),
         wanted_(holding.size()),
         queued_(members.size()),
-        repeated_(std::max<std::size_t>(std::size_t{1} << 16, 8 * members.ids.size()), in_r) {}
+        repeated_(std::min(kept_ids_bound,
+                           std::max<std::size_t>(std::size_t{1} << 16, 8 * members.ids.size())),
+                  in_r) {}
 
   // The number of names of R in T once it has stopped growing, or none when
   // the budget ran out first.
@@ -176,7 +164,8 @@ class RowGrowth {
 }  // namespace
 
 QuickJoin quick_join_test(const IdLists& members, const std::vector<AttributeId>& attributes,
-                          ClosureComputer& closure, WorkBudget& budget) {
+                          ClosureComputer& closure, WorkBudget& budget,
+                          std::size_t kept_ids_bound) {
   QuickJoin result;
   const auto rows = static_cast<std::uint32_t>(members.size());
   if (rows == 0) return result;
@@ -205,7 +194,7 @@ QuickJoin quick_join_test(const IdLists& members, const std::vector<AttributeId>
   for (std::uint32_t r = 0; r < rows; ++r)
     candidate[r] = hits[r] == sources ? 1 : 0;
 
-  RowGrowth growth(members, holding, in_r, closure, budget);
+  RowGrowth growth(members, holding, in_r, closure, budget, kept_ids_bound);
   std::vector<AttributeId> reached;
   std::fill(hits.begin(), hits.end(), 0);
   std::vector<std::uint32_t> touched;

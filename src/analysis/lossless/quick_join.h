@@ -21,10 +21,12 @@
 #ifndef FDPRESERVE_ANALYSIS_QUICK_JOIN_H_
 #define FDPRESERVE_ANALYSIS_QUICK_JOIN_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "analysis/closure/closure_cache.h"
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/work_budget.h"
 #include "model/id_lists.h"
@@ -41,9 +43,11 @@ struct QuickJoin {
 // `members`: the sub-schemas, each sorted with each id once; `attributes`:
 // R, their union, sorted. Closures run under `closure`'s index, so names
 // outside R take part. Work is charged to `budget` (one unit per closure
-// begun, dependency fired, and sub-schema queued).
+// begun, dependency fired, and sub-schema queued). The closures kept for
+// reuse hold a few ids per id of the input, and at most `kept_ids_bound`.
 QuickJoin quick_join_test(const IdLists& members, const std::vector<AttributeId>& attributes,
-                          ClosureComputer& closure, WorkBudget& budget);
+                          ClosureComputer& closure, WorkBudget& budget,
+                          std::size_t kept_ids_bound = kKeptClosureIds);
 
 }  // namespace fdpreserve::core
 

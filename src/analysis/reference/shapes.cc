@@ -8,7 +8,9 @@ namespace fdpreserve::core {
 namespace {
 
 Attribute named(const char* prefix, int i) {
-  return prefix + std::to_string(i);
+  Attribute name(prefix);
+  name += std::to_string(i);
+  return name;
 }
 
 void add(ShapeInput& input, AttributeList schema, AttributeList lhs, AttributeList rhs) {
@@ -83,6 +85,25 @@ ShapeInput shape_input(Shape shape, int n, std::mt19937& random) {
       break;
     }
   }
+  return input;
+}
+
+ShapeInput row_chain_input(int m) {
+  ShapeInput input;
+  AttributeList first;
+  for (int i = 0; i < m; ++i)
+    first.push_back(named("D", i));
+  first.push_back(named("X", 0));
+  AttributeList second;
+  for (int i = 1; i <= m; ++i)
+    second.push_back(named("X", i));
+  second.emplace_back("Z");
+  input.decomposition = {std::move(first), std::move(second)};
+  for (int k = 1; k <= m; ++k) {
+    add(input, {named("X", k - 1), named("D", m - k), named("X", k)},
+        {named("X", k - 1), named("D", m - k)}, {named("X", k)});
+  }
+  input.dependencies.push_back({{named("X", m)}, {"Z"}, 0});
   return input;
 }
 

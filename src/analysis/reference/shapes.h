@@ -39,6 +39,12 @@ struct ShapeInput {
 // places of the lossy chain's single names are drawn from `random`.
 ShapeInput shape_input(Shape shape, int n, std::mt19937& random);
 
+// One row that grows through `m` closures, each over a larger part of one
+// sub-schema: (D_0, ..., D_m-1, X_0), (X_1, ..., X_m, Z), and for k = 1..m
+// (X_k-1, D_m-k, X_k) with X_k-1, D_m-k -> X_k, and X_m -> Z. Lossless: the
+// first row, the only one that holds every D when m > 1, becomes whole.
+ShapeInput row_chain_input(int m);
+
 }  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_SHAPES_H_
