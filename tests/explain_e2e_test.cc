@@ -171,7 +171,8 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
   EXPECT_EQ(doc["lossless"],
             json::parse(R"({"holds":true,"decided":true,"row":1,"counterexample":null,
       "steps":[{"rows":[1,2],"agree":["B"],"equated":["C"]}],"steps_complete":true,
-      "key":["A"],"repair":[],"repair_holds":true})"));
+      "key":["A"],"repair":[],"repair_holds":true,
+      "decided_by":"chase","repair_basis":"checked"})"));
 
   ToolRun preserving = explain({"--json", "--all", kPreservingExample});
   EXPECT_EQ(preserving.exit_code, 0);
@@ -186,7 +187,8 @@ TEST_F(ExplainEndToEnd, JsonReadsBackWithEveryMember) {
       "steps": [{"rows": [1, 2], "agree": ["Kurzus"], "equated": ["Oktato"]},
                 {"rows": [1, 3], "agree": ["Kurzus"], "equated": ["Oktato"]}],
       "steps_complete": true, "key": ["Hallgato","Idopont","Kurzus"],
-      "repair": [["Hallgato","Idopont","Kurzus"]], "repair_holds": true})"));
+      "repair": [["Hallgato","Idopont","Kurzus"]], "repair_holds": true,
+      "decided_by": "chase", "repair_basis": "checked"})"));
   // Each member once: the parser keeps only the last of two that share a name.
   const std::string lossless_member =
       preserving.out.substr(preserving.out.find("\"lossless\""),

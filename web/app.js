@@ -347,7 +347,9 @@ function render_full_repair(repair, lossless) {
   ui.lossless_repair_intro.textContent = text(repair.length === 0 ? 'lossless_repair_alone' : 'lossless_repair_also');
   render_repair(ui.lossless_repair, added);
   let note = null;
-  if (!lossless.repair_holds) note = 'repair_fails';
+  // repair_holds is null when a rule, not the chase, settles the join.
+  if (lossless.repair_holds === false) note = 'repair_fails';
+  else if (lossless.repair_basis === 'theorem') note = 'repair_both_hold_theorem';
   else if (added.length > 0) note = 'repair_both_hold';
   else if (lossless.holds === false) note = 'repair_lossless_too';
   ui.repair_note.hidden = note === null;

@@ -149,6 +149,10 @@ const texts = {
     chase_whole: (row) =>
       `The chase makes row ${row} a on every attribute: the join of the projections gives back the relation.`,
     chase_none_whole: 'No row of the chase becomes a on every attribute.',
+    quick_whole: (row) =>
+      `Decided by the quick tests, not the chase: followed alone, row ${row} becomes a on every attribute, so the join of the projections gives back the relation.`,
+    quick_none_whole:
+      'Decided by the quick tests, not the chase: the closure of no sub-schema holds every attribute, so no row can become a on every attribute.',
     chase_no_schema: 'No sub-schema, so there is no join to test.',
     chase_undecided:
       'The quick tests and the chase did not decide within the work budget whether some row becomes a on every attribute.',
@@ -164,6 +168,7 @@ const texts = {
     tableau_row: 'row',
     lossless_counterexample_note:
       'Read as a relation, this tableau satisfies every dependency on the attributes of the sub-schemas, yet the join of its projections holds the row that is a everywhere, which it lacks.',
+    tableau_quick: () => 'The chase did not run to its end, so there is no tableau or steps to show.',
     tableau_not_shown: (rows, columns) =>
       `The tableau and the steps are shown for at most 16 sub-schemas and 16 attributes; here there are ${whole('en', rows)} and ${whole('en', columns)}.`,
     counterexample_not_shown: (rows, columns) =>
@@ -178,6 +183,8 @@ const texts = {
     lossless_repair_also: 'And this one, a key of all the attributes, so that the join is lossless too:',
     lossless_repair_alone: 'Adding this sub-schema, a key of all the attributes, makes the join lossless too:',
     repair_both_hold: 'With them the decomposition is dependency-preserving with a lossless join (checked).',
+    repair_both_hold_theorem:
+      'With them the decomposition is dependency-preserving (checked) with a lossless join: the chase of it was not decided within the work budget, but a dependency-preserving decomposition with a sub-schema that holds a key of all the attributes has a lossless join.',
     repair_lossless_too: 'With them the join is lossless too (checked).',
     repair_fails: 'Even with them the decomposition is not both dependency-preserving and lossless.',
     repair_apply: 'Add them to the text',
@@ -218,8 +225,10 @@ const texts = {
     more_keys: (n) => `and ${whole('en', n)} more`,
     names_in_all: (n) => `(${whole('en', n)} in all)`,
     keys_cut: '(the search for more was cut by the work budget)',
+    keys_none_found: 'none found (the search was cut by the work budget)',
     prime: 'Prime attributes',
     prime_none: 'none',
+    prime_none_found: 'none found',
     prime_cut: '(others not decided within the work budget)',
     form_counts: 'Sub-schemas in each form',
     form_count: (form, n) => `${form}: ${whole('en', n)}`,
@@ -373,6 +382,10 @@ const texts = {
     chase_whole: (row) =>
       `A táblázatos módszer (chase) a(z) ${row}. sort minden attribútumon a-ra változtatja: a vetületek összekapcsolása visszaadja a relációt.`,
     chase_none_whole: 'A táblázatos módszer (chase) végén egyik sor sem csupa a.',
+    quick_whole: (row) =>
+      `A gyors próbák döntöttek, nem a táblázatos módszer: önmagában követve a(z) ${row}. sor minden attribútumon a-ra változik, így a vetületek összekapcsolása visszaadja a relációt.`,
+    quick_none_whole:
+      'A gyors próbák döntöttek, nem a táblázatos módszer: egyik részséma lezártja sem tartalmazza az összes attribútumot, így egyik sor sem lehet csupa a.',
     chase_no_schema: 'Nincs részséma, nincs mit összekapcsolni.',
     chase_undecided:
       'A gyors próbák és a táblázatos módszer a munkakereten belül nem döntötték el, hogy valamelyik sor csupa a lesz-e.',
@@ -388,6 +401,7 @@ const texts = {
     tableau_row: 'sor',
     lossless_counterexample_note:
       'Ez a táblázat relációként teljesíti a részsémák attribútumain érvényes összes függőséget, a vetületeinek összekapcsolása mégis tartalmazza a csupa a sort, ami belőle hiányzik.',
+    tableau_quick: () => 'A táblázatos módszer nem futott végig, így nincs megmutatható táblázat és lépés.',
     tableau_not_shown: (rows, columns) =>
       `A táblázat és a lépések legfeljebb 16 részsémáig és 16 attribútumig látszanak; itt ${whole('hu', rows)} és ${whole('hu', columns)} van.`,
     counterexample_not_shown: (rows, columns) =>
@@ -403,6 +417,8 @@ const texts = {
     lossless_repair_alone:
       'Ezzel a részsémával, az összes attribútum egy kulcsával, a felbontás veszteségmentes is lesz:',
     repair_both_hold: 'Velük a felbontás függőségőrző és veszteségmentes (ellenőrizve).',
+    repair_both_hold_theorem:
+      'Velük a felbontás függőségőrző (ellenőrizve) és veszteségmentes: a táblázatos módszer a munkakereten belül nem döntött, de az a függőségőrző felbontás, amelynek egyik részsémája az összes attribútum egy kulcsát tartalmazza, veszteségmentes.',
     repair_lossless_too: 'Velük a felbontás veszteségmentes is (ellenőrizve).',
     repair_fails: 'A felbontás velük kiegészítve sem egyszerre függőségőrző és veszteségmentes.',
     repair_apply: 'Hozzáadás a szöveghez',
@@ -443,8 +459,10 @@ const texts = {
     more_keys: (n) => `és még ${whole('hu', n)}`,
     names_in_all: (n) => `(összesen ${whole('hu', n)})`,
     keys_cut: '(a további keresést a munkakeret elvágta)',
+    keys_none_found: 'egy sem került elő (a keresést a munkakeret elvágta)',
     prime: 'Elsődleges attribútumok',
     prime_none: 'nincsenek',
+    prime_none_found: 'egy sem került elő',
     prime_cut: '(a többiről a munkakereten belül nem dőlt el)',
     form_counts: 'Részsémák normálformánként',
     form_count: (form, n) => `${form}: ${whole('hu', n)}`,

@@ -56,6 +56,7 @@ function format_key(key) {
 // "{A, B}, {C} and 3 more (cut by the work budget)": the first keys the core
 // sent, how many more it found, and whether the search for more stopped.
 function format_keys(keys, count, complete) {
+  if (keys.length === 0 && !complete) return text('keys_none_found');
   const parts = [keys.map(format_key).join(', ')];
   if (count > keys.length) parts.push(text('more_keys', count - keys.length));
   if (!complete) parts.push(text('keys_cut'));
@@ -176,7 +177,7 @@ function keys_of_r_item(keys) {
   for (const key of keys.of_r) item.append(element('span', { class: 'key' }, format_key(key)));
   const more = [];
   if (keys.count > keys.of_r.length) more.push(text('more_keys', keys.count - keys.of_r.length));
-  if (!keys.complete) more.push(text('keys_cut'));
+  if (!keys.complete) more.push(text(keys.of_r.length === 0 ? 'keys_none_found' : 'keys_cut'));
   if (more.length > 0) item.append(element('span', { class: 'more' }, more.join(' ')));
   return item;
 }
@@ -192,7 +193,7 @@ export function render_keys_of_r(container, summary, schema_count) {
   const prime = element('dd', { class: 'prime' });
   if (keys.prime.length > 0) prime.append(format_names(keys.prime));
   const more = [];
-  if (keys.prime.length === 0) more.push(text('prime_none'));
+  if (keys.prime.length === 0) more.push(text(keys.prime_complete ? 'prime_none' : 'prime_none_found'));
   if (keys.prime_count > keys.prime.length) more.push(text('more_keys', keys.prime_count - keys.prime.length));
   if (!keys.prime_complete) more.push(text('prime_cut'));
   if (more.length > 0) prime.append(' ', element('span', { class: 'more' }, more.join(' ')));
@@ -368,7 +369,12 @@ export function render_lossless(container, lossless, schema_count) {
     container.replaceChildren(...parts);
     return;
   }
-  const parts = [element('p', {}, lossless.holds ? text('chase_whole', lossless.row) : text('chase_none_whole'))];
+  // The quick tests may give the verdict without the chase: then there is no tableau.
+  const quick = lossless.decided_by === 'quick';
+  const verdict = lossless.holds
+    ? text(quick ? 'quick_whole' : 'chase_whole', lossless.row)
+    : text(quick ? 'quick_none_whole' : 'chase_none_whole');
+  const parts = [element('p', {}, verdict)];
   if (lossless.tableau !== null) {
     parts.push(
       ...render_chase_steps_section(lossless),
@@ -379,7 +385,9 @@ export function render_lossless(container, lossless, schema_count) {
     if (!lossless.holds) parts.push(element('p', {}, text('lossless_counterexample_note')));
   } else {
     const why = lossless.holds
-      ? 'tableau_not_shown'
+      ? quick
+        ? 'tableau_quick'
+        : 'tableau_not_shown'
       : lossless.tableau_kept
         ? 'counterexample_not_shown'
         : schema_count * lossless.column_count <= 1000000

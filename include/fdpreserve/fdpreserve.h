@@ -232,11 +232,20 @@ struct Chase {
   std::optional<bool> lossless;    // none with no sub-schema, or when not decided
   bool decided = true;             // false: the work budget ran out first
   std::optional<std::size_t> row;  // lossless: the row that became whole
+  // The quick tests gave the verdict and the chase did not run to one: `row`
+  // is the row they followed alone to the end, and there are no steps.
+  bool by_quick_tests = false;
   Names columns;
   std::vector<std::vector<std::uint32_t>> tableau;
   std::vector<ChaseStep> steps;
   bool steps_complete = true;
 };
+
+// What the verdict on both repairs together rests on: `checked`, both tests
+// run again decided it; `theorem`, the work budget left the chase of the
+// repaired decomposition open, but it preserves the dependencies (checked)
+// and a sub-schema holds a key of R, so its join is lossless.
+enum class RepairBasis { checked, theorem };
 
 // Everything fdpreserve-explain reports about one decomposition.
 class Analysis {
@@ -259,14 +268,18 @@ class Analysis {
   std::vector<Names> repair() const;
   bool repair_preserves() const;
 
-  // None with no sub-schema, or when the work budget ran out first.
+  // None with no sub-schema, or when the work budget ran out first; which
+  // of the two, lossless_decided() tells (false: the budget ran out).
   std::optional<bool> lossless() const;
+  bool lossless_decided() const;
   Chase chase() const;
   Names key() const;  // a key of R
   // Added after repair() when the join is still lossy, and whether both
-  // repairs together were checked to preserve and to be lossless.
+  // repairs together were checked to preserve and to be lossless: true only
+  // when the tests run again decided it, false with RepairBasis::theorem.
   std::vector<Names> lossless_repair() const;
   bool lossless_repair_holds() const;
+  RepairBasis lossless_repair_basis() const;
 
   Keys keys() const;                       // of R, under a twentieth of the budget
   std::vector<FormVerdict> forms() const;  // one per sub-schema

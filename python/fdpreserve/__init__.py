@@ -311,7 +311,8 @@ class Analysis:
 
     ``preserving`` (the verdict), ``lost`` (the lost dependencies),
     ``repair`` (sub-schemas to add so that nothing is lost), ``lossless``
-    (True, False, or None with no sub-schema), ``key`` (a key of R), ``keys``
+    (True, False, or None with no sub-schema or when the work budget left it
+    undecided: ``lossless_decided``), ``key`` (a key of R), ``keys``
     (Keys of R), ``forms`` (a Form per sub-schema), ``lowest_form``;
     ``to_dict()`` the whole JSON document of ``fdpreserve-explain --json``.
     In a notebook it shows itself.
@@ -361,12 +362,33 @@ class Analysis:
         return [frozenset(s) for s in self._core.repair()]
 
     lossless = property(lambda self: self._core.lossless,
-                        doc="Whether the join is lossless; None with no sub-schema.")
+                        doc="Whether the join is lossless; None with no sub-schema, or "
+                            "when the work budget ran out first (lossless_decided False).")
+    lossless_decided = property(lambda self: self._core.lossless_decided,
+                                doc="False when the work budget ran out before the join "
+                                    "was decided.")
 
     @property
     def lossless_repair(self):
         """Added after ``repair`` when the join is still lossy: a key of R."""
         return [frozenset(s) for s in self._core.lossless_repair()]
+
+    @property
+    def lossless_repair_holds(self):
+        """Whether the decomposition with ``repair`` and ``lossless_repair``
+        added is dependency-preserving with a lossless join, as both tests run
+        again decided; None when the budget left the join open and
+        ``lossless_repair_basis`` is "theorem"."""
+        if self._core.lossless_repair_basis == "theorem":
+            return None
+        return self._core.lossless_repair_holds
+
+    lossless_repair_basis = property(
+        lambda self: self._core.lossless_repair_basis,
+        doc='"checked": both tests run again decided lossless_repair_holds; "theorem": '
+            "the work budget left the join of the repaired decomposition open, but it "
+            "preserves the dependencies and a sub-schema holds a key of R, so its join "
+            "is lossless.")
 
     @property
     def key(self):
@@ -391,10 +413,14 @@ class Analysis:
     @property
     def chase(self):
         """The chase's final tableau: a dict with "lossless", "row" (0-based),
-        "columns", "tableau" (rows of ints, 0 the distinguished value; empty
-        above 10^6 cells), "steps" and "steps_complete"."""
-        lossless, row, columns, tableau, steps, complete = self._core.chase()
-        return {"lossless": lossless, "row": row, "columns": columns, "tableau": tableau,
+        "decided_by" ("chase", "quick" when the quick tests alone gave the
+        verdict, None when there is none), "columns", "tableau" (rows of ints,
+        0 the distinguished value; empty above 10^6 cells), "steps" and
+        "steps_complete"."""
+        lossless, row, columns, tableau, steps, complete, quick = self._core.chase()
+        decided_by = None if lossless is None else "quick" if quick else "chase"
+        return {"lossless": lossless, "row": row, "decided_by": decided_by,
+                "columns": columns, "tableau": tableau,
                 "steps": [{"rows": (a, b), "agree": frozenset(x), "equated": frozenset(y)}
                           for a, b, x, y in steps],
                 "steps_complete": complete}
@@ -412,7 +438,10 @@ class Analysis:
 
     def __repr__(self):
         verdict = "preserving" if self.preserving else "not preserving"
-        join = {True: "lossless", False: "lossy", None: "no join"}[self.lossless]
+        if not self.lossless_decided:
+            join = "join not decided"
+        else:
+            join = {True: "lossless", False: "lossy", None: "no join"}[self.lossless]
         return f"<Analysis: {verdict}, {join}, lowest form {self.lowest_form}>"
 
 

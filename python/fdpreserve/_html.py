@@ -84,13 +84,24 @@ def _derived_section(analysis, parts):
 
 def _chase_section(analysis, parts):
     lossless = analysis.lossless
-    if lossless is None:
+    if lossless is None and analysis.lossless_decided:
         parts.append("<h4>Lossless join</h4><p>No sub-schema: no join to test.</p>")
+        return
+    if lossless is None:
+        parts.append("<h4>Lossless join</h4><p>Not decided within the work budget.</p>")
+        parts.append(f"<p>A key of R: {_set(analysis.key)}</p>")
         return
     parts.append("<h4>Lossless join: " + _verdict(lossless, "lossless", "lossy") + "</h4>")
     chase = analysis.chase
     columns, tableau = chase["columns"], chase["tableau"]
-    if tableau and len(columns) <= _TABLEAU_SIDE and len(tableau) <= _TABLEAU_SIDE:
+    if chase["decided_by"] == "quick":
+        why = (f"followed alone, the row of sub-schema {chase['row'] + 1} becomes "
+               "distinguished on every attribute" if lossless else
+               "the closure of no sub-schema holds every attribute, so no row can become "
+               "distinguished on every attribute")
+        parts.append(f"<p>Decided by the quick tests, not the chase: {why}; the tableau is "
+                     "not shown.</p>")
+    elif tableau and len(columns) <= _TABLEAU_SIDE and len(tableau) <= _TABLEAU_SIDE:
         where = ("the row that became distinguished everywhere is marked" if lossless else
                  "read as a relation it satisfies every dependency on R, yet the join of its "
                  "projections holds the all-a row it lacks")
@@ -115,13 +126,20 @@ def _chase_section(analysis, parts):
     parts.append(f"<p>A key of R: {_set(analysis.key)}</p>")
 
 
-def _forms_section(analysis, parts):
-    keys = analysis.keys
+def _keys(keys):
+    """The first keys, how many more, and whether the search was cut."""
+    if not keys.keys and not keys.complete:
+        return "none found (the search stopped at its budget)"
     shown = ", ".join(_set(k) for k in keys.keys[:_SHOWN_KEYS])
     more = "" if len(keys) <= _SHOWN_KEYS else f" and {len(keys) - _SHOWN_KEYS} more"
-    partial = "" if keys.complete else " (the search stopped at its budget)"
+    return shown + more + ("" if keys.complete else " (the search stopped at its budget)")
+
+
+def _forms_section(analysis, parts):
+    keys = analysis.keys
     parts.append("<h4>Keys and normal forms</h4>")
-    parts.append(f"<p>Keys of R: {shown}{more}{partial}<br>Prime names: {_list(keys.prime)}"
+    prime = _list(keys.prime) or ("none" if keys.prime_complete else "none found")
+    parts.append(f"<p>Keys of R: {_keys(keys)}<br>Prime names: {prime}"
                  f"{'' if keys.prime_complete else ' (some left undecided)'}</p>")
     forms = analysis.forms
     listed = list(enumerate(forms))
@@ -131,7 +149,7 @@ def _forms_section(analysis, parts):
     parts.append("<table><tr><th>#</th><th>sub-schema</th><th>form</th><th>keys</th>"
                  "<th>what keeps it from the next form</th></tr>")
     for i, form in listed:
-        form_keys = ", ".join(_set(k) for k in form.keys.keys[:_SHOWN_KEYS])
+        form_keys = _keys(form.keys)
         if form.violation is not None:
             witness = _dep(form.violation)
             if form.violation.key is not None:
@@ -159,7 +177,8 @@ def analysis_html(analysis):
                  f"{counts['derived']} derived)<br>")
     join = analysis.lossless
     parts.append("<b>Design:</b> " +
-                 ("no join" if join is None else _verdict(join, "lossless", "lossy")) + ", " +
+                 ("join not decided" if not analysis.lossless_decided else
+                  "no join" if join is None else _verdict(join, "lossless", "lossy")) + ", " +
                  _verdict(analysis.preserving, "preserving", "not preserving") +
                  f", lowest normal form {analysis.lowest_form}</p>")
     _lost_section(analysis, parts)

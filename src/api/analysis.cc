@@ -120,6 +120,10 @@ std::optional<bool> Analysis::lossless() const {
   return data_->analysis.lossless.chase.lossless;
 }
 
+bool Analysis::lossless_decided() const {
+  return data_->analysis.lossless.chase.decided;
+}
+
 Chase Analysis::chase() const {
   const InternedInput& input = input_of(*data_);
   const ChaseResult& run = data_->analysis.lossless.chase;
@@ -127,6 +131,7 @@ Chase Analysis::chase() const {
   result.lossless = run.lossless;
   result.decided = run.decided;
   if (run.whole_row) result.row = *run.whole_row;
+  result.by_quick_tests = run.by_quick_tests;
   result.columns = names_of(input, run.attributes);
   const std::size_t width = run.attributes.size();
   if (width > 0) {
@@ -153,7 +158,13 @@ std::vector<Names> Analysis::lossless_repair() const {
 }
 
 bool Analysis::lossless_repair_holds() const {
-  return data_->analysis.lossless.repair_holds;
+  const core::LosslessExplanation& lossless = data_->analysis.lossless;
+  return lossless.repair_holds && lossless.repair_basis == core::RepairBasis::checked;
+}
+
+RepairBasis Analysis::lossless_repair_basis() const {
+  return data_->analysis.lossless.repair_basis == core::RepairBasis::theorem ? RepairBasis::theorem
+                                                                             : RepairBasis::checked;
 }
 
 Keys Analysis::keys() const {

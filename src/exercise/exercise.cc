@@ -104,13 +104,14 @@ class Answers {
 };
 
 // Whatever is asked, an exercise's answers must be known whole, and few
-// enough for a quiz to grade.
+// enough for a quiz to grade. The worked solution shows the chase's steps:
+// a verdict that the quick tests gave alone has none to show.
 bool answers_settled(const Analysis& analysis) {
   const std::size_t lost =
       status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
   return analysis.forms.lowest_decided && analysis.forms.keys_of_r.complete &&
          analysis.forms.keys_of_r.keys.size() <= kMaxKeys && lost <= kMaxDependencies &&
-         analysis.lossless.chase.lossless.has_value();
+         analysis.lossless.chase.lossless.has_value() && !analysis.lossless.chase.by_quick_tests;
 }
 
 std::string list_of(const std::vector<Ask>& asks, const ExerciseOptions& options) {

@@ -3,6 +3,15 @@
 namespace fdpreserve::formats {
 using namespace core;
 
+const char* repair_holds_json(const LosslessExplanation& lossless) {
+  if (lossless.repair_basis == RepairBasis::theorem) return "null";
+  return lossless.repair_holds ? "true" : "false";
+}
+
+const char* repair_basis_json(RepairBasis basis) {
+  return basis == RepairBasis::theorem ? "\"theorem\"" : "\"checked\"";
+}
+
 void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) {
   const ChaseResult& chase = lossless.chase;
   Output& o = json.out();
@@ -16,6 +25,10 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
   } else {
     o << "null";
   }
+  o << ", \"decided_by\": "
+    << (!chase.lossless        ? "null"
+        : chase.by_quick_tests ? "\"quick\""
+                               : "\"chase\"");
   o << ", \"counterexample\": ";
   // A lossy join has columns: with none, every row is whole.
   if (chase.lossless == false && !chase.tableau.empty()) {
@@ -47,7 +60,8 @@ void write_lossless_json(JsonWriter& json, const LosslessExplanation& lossless) 
   json.names(lossless.key);
   o << ", \"repair\": ";
   json.name_lists(lossless.repair);
-  o << ", \"repair_holds\": " << (lossless.repair_holds ? "true" : "false") << '}';
+  o << ", \"repair_holds\": " << repair_holds_json(lossless)
+    << ", \"repair_basis\": " << repair_basis_json(lossless.repair_basis) << '}';
 }
 
 }  // namespace fdpreserve::formats

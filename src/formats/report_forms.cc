@@ -22,8 +22,10 @@ struct Texts {
   std::string_view more_keys_before;  // "and N more"
   std::string_view more_keys_after;
   std::string_view keys_cut;
+  std::string_view keys_none_found;  // no key found before the budget ran out
   std::string_view prime;
   std::string_view prime_none;
+  std::string_view prime_none_found;  // none found, the rest undecided
   std::string_view prime_cut;
   std::string_view schema;  // around the sub-schema's number
   std::string_view schema_after;
@@ -55,8 +57,10 @@ constexpr Texts kEnglish = {
     " and ",
     " more",
     " (the search for more was cut by the work budget; see --budget)",
+    "none found (the search was cut by the work budget; see --budget)",
     "  Prime attributes: ",
     "none",
+    "none found",
     " (others not decided within the work budget)",
     "  Sub-schema ",
     " ",
@@ -88,8 +92,10 @@ constexpr Texts kHungarian = {
     " és még ",
     "",
     " (a további keresést a munkakeret elvágta; lásd --budget)",
+    "egy sem került elő (a keresést a munkakeret elvágta; lásd --budget)",
     "  Elsődleges attribútumok: ",
     "nincsenek",
+    "egy sem került elő",
     " (a többiről a munkakereten belül nem dőlt el)",
     "  ",
     ". részséma ",
@@ -144,7 +150,9 @@ class FormsSection {
       out_ << texts_.keys_of_r;
       key_list(forms_.keys_of_r);
       out_ << '\n' << texts_.prime;
-      if (forms_.keys_of_r.prime.empty()) out_ << texts_.prime_none;
+      if (forms_.keys_of_r.prime.empty()) {
+        out_ << (forms_.keys_of_r.prime_complete() ? texts_.prime_none : texts_.prime_none_found);
+      }
       names(forms_.keys_of_r.prime);
       if (!forms_.keys_of_r.prime_complete()) out_ << texts_.prime_cut;
       out_ << '\n';
@@ -190,6 +198,10 @@ class FormsSection {
   void names(std::span<const AttributeId> ids) { write_names(out_, names_, ids); }
 
   void key_list(const KeyList& keys) {
+    if (keys.keys.empty() && !keys.complete) {
+      out_ << texts_.keys_none_found;
+      return;
+    }
     for (std::size_t k = 0; k < keys.keys.size() && k < kShownKeys; ++k) {
       out_ << (k > 0 ? ", {" : "{");
       names(keys.keys[k]);

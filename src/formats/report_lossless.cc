@@ -20,6 +20,9 @@ struct Texts {
   std::string_view whole_before;  // around the sub-schema's number
   std::string_view whole_after;
   std::string_view none_whole;
+  std::string_view quick_whole_before;  // the same, decided by the quick tests alone
+  std::string_view quick_whole_after;
+  std::string_view quick_none_whole;
   std::string_view tableau;
   std::string_view counterexample;
   std::string_view counterexample_json;
@@ -35,6 +38,7 @@ struct Texts {
   std::string_view key;
   std::string_view repair_none;
   std::string_view repair_add;
+  std::string_view repair_add_theorem;
   std::string_view repair_failed;
   std::string_view row;  // column heading of the row numbers
 };
@@ -49,6 +53,11 @@ constexpr Texts kEnglish = {
     " distinguished on every attribute:\n"
     "  the join of the projections gives back the relation.",
     "  No row of the chase becomes distinguished on every attribute.",
+    "  Decided by the quick tests, not the chase: followed alone, the row of sub-schema ",
+    " becomes\n"
+    "  distinguished on every attribute, so the join of the projections gives back the relation.",
+    "  Decided by the quick tests, not the chase: the closure of no sub-schema holds every\n"
+    "  attribute, so no row can become distinguished on every attribute.",
     "  The tableau where the chase stopped (a: the distinguished value, bi: a value of row i):",
     "  Counterexample: this tableau, read as a relation, satisfies every dependency on the\n"
     "  attributes of the sub-schemas, yet the join of its projections also holds the row that\n"
@@ -70,6 +79,10 @@ constexpr Texts kEnglish = {
     "Full repair: nothing more to add; the join is lossless too (checked).",
     "Full repair: also add this sub-schema, a key of all the attributes, and the decomposition\n"
     "  is dependency-preserving with a lossless join (checked):",
+    "Full repair: also add this sub-schema, a key of all the attributes, and the decomposition\n"
+    "  is dependency-preserving (checked) with a lossless join: the chase of it was not decided\n"
+    "  within the work budget, but a dependency-preserving decomposition with a sub-schema that\n"
+    "  holds a key of all the attributes has a lossless join:",
     "Full repair: with the sub-schemas added the decomposition is still not both\n"
     "  dependency-preserving and lossless:",
     "row",
@@ -85,6 +98,12 @@ constexpr Texts kHungarian = {
     ". részséma sorát minden attribútumon a-ra változtatja:\n"
     "  a vetületek összekapcsolása visszaadja a relációt.",
     "  A táblázatos módszer (chase) végén egyik sor sem csupa a.",
+    "  A gyors próbák döntöttek, nem a táblázatos módszer: önmagában követve a(z) ",
+    ". részséma sora\n"
+    "  minden attribútumon a-ra változik, így a vetületek összekapcsolása visszaadja a relációt.",
+    "  A gyors próbák döntöttek, nem a táblázatos módszer: egyik részséma lezártja sem "
+    "tartalmazza\n"
+    "  az összes attribútumot, így egyik sor sem lehet csupa a.",
     "  A táblázat, ahol a módszer megállt (a: a kitüntetett érték, bi: az i. sor saját értéke):",
     "  Ellenpélda: ez a táblázat relációként teljesíti a részsémák attribútumain érvényes\n"
     "  összes függőséget, a vetületeinek összekapcsolása mégis tartalmazza a csupa a sort,\n"
@@ -106,6 +125,11 @@ constexpr Texts kHungarian = {
     "Teljes javítás: nincs több hozzáadandó, a felbontás veszteségmentes is (ellenőrizve).",
     "Teljes javítás: ezt a részsémát, az összes attribútum egy kulcsát is hozzáadva a felbontás\n"
     "  függőségőrző és veszteségmentes (ellenőrizve):",
+    "Teljes javítás: ezt a részsémát, az összes attribútum egy kulcsát is hozzáadva a felbontás\n"
+    "  függőségőrző (ellenőrizve) és veszteségmentes: a táblázatos módszer a munkakereten belül\n"
+    "  nem döntött, de az a függőségőrző felbontás, amelynek egyik részsémája az összes "
+    "attribútum\n"
+    "  egy kulcsát tartalmazza, veszteségmentes:",
     "Teljes javítás: a részsémákkal kiegészítve a felbontás még mindig nem egyszerre\n"
     "  függőségőrző és veszteségmentes:",
     "sor",
@@ -138,11 +162,14 @@ class LosslessSection {
     }
     const bool small = chase_.attributes.size() <= kShownTableauSide &&
                        input_.schemas.size() <= kShownTableauSide && !chase_.tableau.empty();
+    const bool quick = chase_.by_quick_tests;
     if (*chase_.lossless) {
-      out_ << texts_.lossless << '\n' << texts_.whole_before << std::size_t{*chase_.whole_row} + 1;
-      out_ << texts_.whole_after << '\n';
+      out_ << texts_.lossless << '\n'
+           << (quick ? texts_.quick_whole_before : texts_.whole_before)
+           << std::size_t{*chase_.whole_row} + 1
+           << (quick ? texts_.quick_whole_after : texts_.whole_after) << '\n';
     } else {
-      out_ << texts_.lossy << '\n' << texts_.none_whole << '\n';
+      out_ << texts_.lossy << '\n' << (quick ? texts_.quick_none_whole : texts_.none_whole) << '\n';
     }
     if (small) {
       steps();
@@ -228,7 +255,10 @@ class LosslessSection {
       if (!lossless_.repair_holds) out_ << texts_.repair_failed << '\n';
       return;
     }
-    out_ << (lossless_.repair_holds ? texts_.repair_add : texts_.repair_failed) << '\n';
+    out_ << (!lossless_.repair_holds                          ? texts_.repair_failed
+             : lossless_.repair_basis == RepairBasis::theorem ? texts_.repair_add_theorem
+                                                              : texts_.repair_add)
+         << '\n';
     for (const std::vector<AttributeId>& schema : lossless_.repair) {
       out_ << "  ";
       names(schema);

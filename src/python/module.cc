@@ -188,6 +188,7 @@ PYBIND11_MODULE(_core, m) {
            })
       .def_property_readonly("repair_preserves", &fp::Analysis::repair_preserves)
       .def_property_readonly("lossless", &fp::Analysis::lossless)
+      .def_property_readonly("lossless_decided", &fp::Analysis::lossless_decided)
       .def("key",
            [](const fp::Analysis& a) { return list_of(a.key(), a.decomposition().encoding()); })
       .def("lossless_repair",
@@ -195,6 +196,11 @@ PYBIND11_MODULE(_core, m) {
              return name_lists(a.lossless_repair(), a.decomposition().encoding());
            })
       .def_property_readonly("lossless_repair_holds", &fp::Analysis::lossless_repair_holds)
+      .def_property_readonly(
+          "lossless_repair_basis",
+          [](const fp::Analysis& a) {
+            return a.lossless_repair_basis() == fp::RepairBasis::theorem ? "theorem" : "checked";
+          })
       .def("chase",
            [](const fp::Analysis& a) {
              const fp::Encoding e = a.decomposition().encoding();
@@ -205,7 +211,8 @@ PYBIND11_MODULE(_core, m) {
                                            list_of(step.equated, e)));
              }
              return py::make_tuple(chase.lossless, chase.row, list_of(chase.columns, e),
-                                   chase.tableau, steps, chase.steps_complete);
+                                   chase.tableau, steps, chase.steps_complete,
+                                   chase.by_quick_tests);
            })
       .def("keys",
            [](const fp::Analysis& a) { return keys_tuple(a.keys(), a.decomposition().encoding()); })

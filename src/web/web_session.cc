@@ -12,6 +12,7 @@
 #include "analysis/proposal/proposal.h"
 #include "formats/explain_json.h"
 #include "formats/json_forms.h"
+#include "formats/json_lossless.h"
 #include "formats/json_writer.h"
 #include "formats/letters_reader.h"
 #include "formats/memory_output.h"
@@ -76,6 +77,8 @@ std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
   json += json_boolean(chase.decided);
   json += ", \"row\": ";
   json += chase.whole_row ? std::to_string(std::size_t{*chase.whole_row} + 1) : "null";
+  json += ", \"decided_by\": ";
+  json += !chase.lossless ? "null" : chase.by_quick_tests ? "\"quick\"" : "\"chase\"";
   json += ", \"column_count\": " + std::to_string(width);
   json += ", \"tableau_kept\": ";
   json += chase.tableau.empty() ? "false" : "true";
@@ -112,7 +115,9 @@ std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
     append_names(json, input, encoding, lossless.repair[r]);
   }
   json += "], \"repair_holds\": ";
-  json += lossless.repair_holds ? "true" : "false";
+  json += repair_holds_json(lossless);
+  json += ", \"repair_basis\": ";
+  json += repair_basis_json(lossless.repair_basis);
   return json + '}';
 }
 

@@ -55,8 +55,8 @@ class WebSession {
   //   {"trivial": N, "local": N, "derived": N, "lost": N,
   //    "first_lost": 0-based index or null, "derived_steps": true|false,
   //    "attribute_count": N, "attributes": [every name] or null (above 16),
-  //    "lossless": {"holds", "decided", "row", "steps_complete", "key", "repair",
-  //                 "repair_holds"                as in the document,
+  //    "lossless": {"holds", "decided", "row", "decided_by", "steps_complete", "key",
+  //                 "repair", "repair_holds", "repair_basis"   as in the document,
   //                 "column_count": N,            the attributes of R
   //                 "tableau_kept": true|false,   false when rows x columns > 10^6
   //                 "columns": [the names of R], "tableau": [[0, 1, ...], ...],

@@ -128,12 +128,13 @@ TEST(WebSession, PagesAndSummary) {
       "{\"trivial\": 1, \"local\": 2, \"derived\": 1, \"lost\": 1, \"first_lost\": 4, "
       "\"derived_steps\": true, "
       "\"attribute_count\": 4, \"attributes\": [\"A\",\"B\",\"C\",\"X\"], "
-      "\"lossless\": {\"holds\": true, \"decided\": true, \"row\": 1, \"column_count\": 3, "
+      "\"lossless\": {\"holds\": true, \"decided\": true, \"row\": 1, \"decided_by\": \"chase\", "
+      "\"column_count\": 3, "
       "\"tableau_kept\": true, \"columns\": [\"A\",\"B\",\"C\"], "
       "\"tableau\": [[0, 0, 0], [2, 0, 0]], "
       "\"steps\": [{\"rows\": [1, 2], \"agree\": [\"B\"], \"equated\": [\"C\"]}], "
       "\"steps_complete\": true, \"key\": [\"A\"], \"repair\": [[\"A\",\"X\"]], "
-      "\"repair_holds\": true}, "
+      "\"repair_holds\": true, \"repair_basis\": \"checked\"}, "
       "\"keys\": {\"of_r\": [[\"A\"]], \"count\": 1, \"complete\": true, "
       "\"prime\": [\"A\"], \"prime_count\": 1, \"prime_complete\": true}, "
       "\"forms\": {\"counts\": {\"BCNF\": 2, \"3NF\": 0, \"2NF\": 0, \"1NF\": 0}, "
@@ -202,18 +203,24 @@ TEST(WebSession, SummaryHasTheLosslessJoin) {
   };
   const Case cases[] = {
       {"lossless: B -> C makes row 1 whole", "A,B\nB,C\n\nB->C\n",
-       R"({"holds": true, "decided": true, "row": 1, "column_count": 3, "tableau_kept": true, )"
+       R"({"holds": true, "decided": true, "row": 1, "decided_by": "chase", "column_count": 3, )"
+       R"("tableau_kept": true, )"
        R"("columns": ["A","B","C"], "tableau": [[0, 0, 0], [2, 0, 0]], )"
        R"("steps": [{"rows": [1, 2], "agree": ["B"], "equated": ["C"]}], )"
-       R"("steps_complete": true, "key": ["A","B"], "repair": [], "repair_holds": true})"},
+       R"("steps_complete": true, "key": ["A","B"], "repair": [], "repair_holds": true, )"
+       R"("repair_basis": "checked"})"},
       {"preserving but lossy: a key to add", "A,B\nB,C\n\nA->B\n",
-       R"({"holds": false, "decided": true, "row": null, "column_count": 3, "tableau_kept": true, )"
+       R"({"holds": false, "decided": true, "row": null, "decided_by": "chase", "column_count": 3, )"
+       R"("tableau_kept": true, )"
        R"("columns": ["A","B","C"], "tableau": [[0, 0, 1], [2, 0, 0]], "steps": [], )"
-       R"("steps_complete": true, "key": ["A","C"], "repair": [["A","C"]], "repair_holds": true})"},
+       R"("steps_complete": true, "key": ["A","C"], "repair": [["A","C"]], "repair_holds": true, )"
+       R"("repair_basis": "checked"})"},
       {"no sub-schema", "",
-       R"({"holds": null, "decided": true, "row": null, "column_count": 0, "tableau_kept": false, )"
+       R"({"holds": null, "decided": true, "row": null, "decided_by": null, "column_count": 0, )"
+       R"("tableau_kept": false, )"
        R"("columns": null, "tableau": null, "steps": null, )"
-       R"("steps_complete": true, "key": [], "repair": [], "repair_holds": true})"},
+       R"("steps_complete": true, "key": [], "repair": [], "repair_holds": true, )"
+       R"("repair_basis": "checked"})"},
   };
   for (const Case& c : cases) {
     WebSession session;
@@ -234,11 +241,13 @@ TEST(WebSession, SummaryLeavesOutTheTableauOfLargeInputs) {
   WebSession session;
   session.analyse(text);
   std::string summary = session.explain(true);
-  EXPECT_NE(summary.find(
-                R"("lossless": {"holds": false, "decided": true, "row": null, "column_count": 18, )"
-                R"("tableau_kept": true, "columns": null, "tableau": null, "steps": null, )"
-                R"("steps_complete": true, "key": ["K")"),
-            std::string::npos)
+  EXPECT_NE(
+      summary.find(
+          R"("lossless": {"holds": false, "decided": true, "row": null, "decided_by": "chase", )"
+          R"("column_count": 18, )"
+          R"("tableau_kept": true, "columns": null, "tableau": null, "steps": null, )"
+          R"("steps_complete": true, "key": ["K")"),
+      std::string::npos)
       << summary;
   EXPECT_NE(explain_document(text).find("\"counterexample\": [[0, 0, 1,"), std::string::npos);
 }

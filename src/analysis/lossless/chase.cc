@@ -564,6 +564,7 @@ ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::siz
   if (quick.lossless && verdict_only) {
     result.lossless = quick.lossless;
     result.whole_row = quick.whole_row;
+    result.by_quick_tests = true;
     result.attributes = std::move(attributes);
     return result;
   }
@@ -588,6 +589,7 @@ ChaseResult chase(const IdLists& schemas, const DependencyIndex& index, std::siz
   }
   result.lossless = quick.lossless;
   result.whole_row = quick.whole_row;
+  result.by_quick_tests = true;
   result.steps_complete = false;
   return result;
 }

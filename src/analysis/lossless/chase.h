@@ -63,6 +63,11 @@ struct ChaseResult {
   bool decided = true;
   // Lossless: the sub-schema whose row became whole first.
   std::optional<std::uint32_t> whole_row;
+  // True when the quick tests gave the verdict and the chase did not run to
+  // one (it was not run, or its share of the budget ran out): `whole_row` is
+  // then the row the quick tests followed to the end, and there are no steps
+  // and no tableau.
+  bool by_quick_tests = false;
   std::vector<AttributeId> attributes;  // R, sorted: the columns
   // The steps in the order they happened, up to max_steps; a lossless chase
   // stops at the step that makes a row whole. None, with steps_complete

@@ -189,6 +189,8 @@ TEST(Chase, AgreesWithTheDefinition) {
     }
     repaired += e.repair.empty() ? 0 : 1;
     EXPECT_TRUE(e.repair_holds) << what;
+    // The budget is ample: the tests run again decide, no rule stands in.
+    EXPECT_EQ(e.repair_basis, RepairBasis::checked) << what;
     EXPECT_TRUE(preserved_by_definition(full, small.dependencies)) << what;
     const auto slow_full = chase_by_definition(full, small.dependencies, columns);
     EXPECT_TRUE(std::any_of(slow_full.begin(), slow_full.end(), whole)) << what;
@@ -282,11 +284,14 @@ TEST(Chase, QuickTestsAgreeWithTheDefinition) {
 
 // Under a small budget the join is decided as the literal chase decides it,
 // with its counterexample, or left open (no verdict, no steps), never
-// answered otherwise; the full repair still holds by the definitions.
+// answered otherwise; the full repair still holds by the definitions. The
+// verdict names the test that gave it, and the full repair what it rests on.
 TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
   std::mt19937 random(161216);
   int open = 0;
   int decided = 0;
+  int by_quick_tests = 0;
+  int by_theorem = 0;
   for (int i = 0; i < 4000; ++i) {
     const SmallInput small = random_small_input(random);
     if (small.decomposition.empty()) continue;
@@ -315,6 +320,16 @@ TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
       if (!*result.lossless && !result.tableau.empty()) {
         EXPECT_EQ(rows_of(result, slow.size()), slow) << what;
       }
+      // On a small input the chase leaves its tableau whenever it ran to a
+      // verdict (one with a column at least): without one, only the quick
+      // tests can have given it.
+      if (!result.attributes.empty()) {
+        EXPECT_EQ(result.by_quick_tests, result.tableau.empty()) << what;
+      }
+      if (result.by_quick_tests) {
+        ++by_quick_tests;
+        EXPECT_TRUE(result.steps.empty()) << what;
+      }
     }
     Decomposition full = small.decomposition;
     for (const auto* added : {&preservation.repair, &e.repair}) {
@@ -325,9 +340,55 @@ TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
     }
     EXPECT_TRUE(e.repair_holds) << what;
     EXPECT_TRUE(lossless_by_definition(full, small.dependencies)) << what;
+    if (e.repair_basis == RepairBasis::theorem) {
+      // What the rule needs holds by the definitions: the repaired
+      // decomposition preserves the dependencies and the sub-schema added
+      // last is a key of all its attributes.
+      ++by_theorem;
+      ASSERT_FALSE(e.repair.empty()) << what;
+      EXPECT_TRUE(preserved_by_definition(full, small.dependencies)) << what;
+      NameSet relation;
+      for (const std::vector<Attribute>& schema : full)
+        relation.insert(schema.begin(), schema.end());
+      EXPECT_TRUE(
+          is_key_by_definition(names_of(input, e.repair.back()), relation, small.dependencies))
+          << what;
+    }
   }
   EXPECT_GE(open, 200);
   EXPECT_GE(decided, 1000);
+  EXPECT_GE(by_quick_tests, 100);
+  EXPECT_GE(by_theorem, 100);
+}
+
+// A, B | C, D with A -> B, C -> D, B -> C: B -> C is lost, and {B, C} added
+// makes the join lossless (A reaches everything along the rows). One unit of
+// work decides no chase, neither the input's nor the repaired one's: the key
+// {A} is added and the full repair rests on the rule. With the default
+// budget the chase run again decides it, and no key is needed.
+TEST(Chase, FullRepairSaysWhatItRestsOn) {
+  const InternedInput input =
+      intern({{"A", "B"}, {"C", "D"}}, {fd({"A"}, {"B"}), fd({"C"}, {"D"}), fd({"B"}, {"C"})});
+  const Explanation preservation = explain_preservation(input);
+  struct Case {
+    std::uint64_t work;
+    RepairBasis basis;
+    std::vector<NameSet> added;
+  };
+  for (const Case& c : {Case{1, RepairBasis::theorem, {{"A"}}},
+                        Case{kDefaultWorkBudget, RepairBasis::checked, {}}}) {
+    ChaseLimits limits;
+    limits.work = c.work;
+    const LosslessExplanation e =
+        explain_lossless_join(input, preservation, implying_subset(input), limits);
+    EXPECT_EQ(e.chase.decided, c.work != 1) << c.work;
+    EXPECT_EQ(e.repair_basis, c.basis) << c.work;
+    EXPECT_TRUE(e.repair_holds) << c.work;
+    std::vector<NameSet> added;
+    for (const std::vector<AttributeId>& schema : e.repair)
+      added.push_back(names_of(input, schema));
+    EXPECT_EQ(added, c.added) << c.work;
+  }
 }
 
 }  // namespace

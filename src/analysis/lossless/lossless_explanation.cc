@@ -55,7 +55,9 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
     // left the join open, the key is added all the same: it settles it.
     result.repair.push_back(find_key(all_attributes(repaired), closure, brought));
     repaired.add_list(result.repair.back());
-    lossless = chase(repaired, index, attribute_count, verdict_only).lossless;
+    const ChaseResult check = chase(repaired, index, attribute_count, verdict_only);
+    lossless = check.lossless;
+    decided = check.decided;
   }
   // With no key added, the decomposition is the one the preservation
   // explanation has just tested.
@@ -64,8 +66,9 @@ LosslessExplanation explain_lossless_join(const InternedInput& input,
           ? (preservation.repair.empty() ? preservation.preserving : preservation.repair_preserves)
           : is_dependency_preserving(repaired, input.lhs, input.rhs, attribute_count);
   // No sub-schema has no join, and a check the budget left open comes after
-  // a key was added: both count as lossless, by the rule above.
+  // a key was added: both count as lossless, the latter by the rule above.
   result.repair_holds = preserving && lossless != false;
+  if (preserving && !decided) result.repair_basis = RepairBasis::theorem;
   return result;
 }
 

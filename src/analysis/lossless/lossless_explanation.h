@@ -4,6 +4,7 @@
 #ifndef FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_
 #define FDPRESERVE_ANALYSIS_LOSSLESS_EXPLANATION_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/lossless/chase.h"
@@ -11,6 +12,16 @@
 #include "model/interned.h"
 
 namespace fdpreserve::core {
+
+// What the verdict on the full repair rests on.
+enum class RepairBasis : std::uint8_t {
+  // Both tests run again on the repaired decomposition decided it.
+  checked,
+  // The budget left the chase of the repaired decomposition open, but it
+  // preserves the dependencies (checked) and one of its sub-schemas holds a
+  // key of all its attributes: such a decomposition has a lossless join.
+  theorem,
+};
 
 struct LosslessExplanation {
   ChaseResult chase;
@@ -22,9 +33,10 @@ struct LosslessExplanation {
   // sub-schema.
   std::vector<std::vector<AttributeId>> repair;
   // The decomposition with both repairs added preserves the dependencies and
-  // has a lossless join (or has no sub-schema and nothing lost): checked by
-  // running both tests again, not assumed.
+  // has a lossless join (or has no sub-schema and nothing lost), on the
+  // ground `repair_basis` names.
   bool repair_holds = true;
+  RepairBasis repair_basis = RepairBasis::checked;
 };
 
 // `preservation` is the explanation of the same input; `index` holds
