@@ -131,13 +131,20 @@ Decomposition read(const std::string& path, std::optional<Encoding> encoding = s
 
 // A decomposition built from names. Its encoding is UTF-8 when every name is
 // valid UTF-8, else code page 1250; its dependencies have no line.
+//
+// Names are taken only when the programs' input format can write them so
+// that they read back as they are (a proposal's text, say): a name that is
+// empty; holds a comma, a line feed, a carriage return or a byte 0x1A;
+// begins or ends with a space or a tab; holds '-' or '>' on a left side; or
+// begins with '-' or '>' on a right side, throws std::invalid_argument that
+// names it and says why. Sub-schemas take "->" and '-' within a name.
 Decomposition make_decomposition(const std::vector<Names>& schemas,
                                  const std::vector<Dependency>& dependencies);
 
 // The same, a sub-schema or a dependency at a time, each name copied once
 // as it comes: as fast as the reader. The lists of views need to live only
-// during the call. finish() hands over the decomposition and leaves the
-// builder empty.
+// during the call. A name refused as above throws and adds nothing of its
+// call. finish() hands over the decomposition and leaves the builder empty.
 class DecompositionBuilder {
  public:
   DecompositionBuilder();

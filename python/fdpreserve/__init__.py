@@ -198,6 +198,11 @@ class Decomposition:
     sub-schemas, each an iterable of names (or a str "A, B"); ``dependencies``
     strings "A, B -> C", pairs (lhs, rhs) or Dependency objects.
     ``fp.read(path)`` and ``fp.parse(text)`` read the programs' input files.
+    A name that the input format cannot write so that it reads back as it is
+    (a proposal's ``text``) is a ValueError that names it and says why: an
+    empty name; one with a comma, a line end or a byte 0x1A; one that begins
+    or ends with a blank; one with "-" or ">" on a left side, or beginning
+    with either on a right side.
     """
 
     __slots__ = ("_core", "_schemas", "_dependencies")

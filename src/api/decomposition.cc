@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "api/api_data.h"
+#include "api/written_names.h"
 #include "formats/letters_reader.h"
 #include "formats/reader.h"
 
@@ -33,6 +34,12 @@ void check_dependency_line(std::string_view line) {
   if (line.find("->") == std::string_view::npos) {
     throw std::invalid_argument("a dependency needs \"->\" between its sides");
   }
+}
+
+template <class Views>
+void check_written_names(const Views& names, NamePlace place) {
+  for (std::string_view name : names)
+    check_written_name(name, place);
 }
 
 }  // namespace
@@ -210,6 +217,12 @@ Decomposition read(const std::string& path, std::optional<Encoding> encoding, No
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,
                                  const std::vector<Dependency>& dependencies) {
+  for (const Names& schema : schemas)
+    check_written_names(schema, NamePlace::schema);
+  for (const Dependency& dependency : dependencies) {
+    check_written_names(dependency.lhs, NamePlace::lhs);
+    check_written_names(dependency.rhs, NamePlace::rhs);
+  }
   auto data = std::make_shared<Decomposition::Data>();
   data->input = intern_names(schemas, dependencies);
   data->encoding = detect_encoding(data->input.name_bytes);
@@ -220,12 +233,17 @@ DecompositionBuilder::DecompositionBuilder() : state_(std::make_unique<State>())
 
 DecompositionBuilder::~DecompositionBuilder() = default;
 
+// Every name is checked before any is added: a refused one leaves the
+// builder as it was.
 void DecompositionBuilder::add_schema(const std::vector<std::string_view>& names) {
+  check_written_names(names, NamePlace::schema);
   state_->add(state_->input.schemas, names);
 }
 
 void DecompositionBuilder::add_dependency(const std::vector<std::string_view>& lhs,
                                           const std::vector<std::string_view>& rhs) {
+  check_written_names(lhs, NamePlace::lhs);
+  check_written_names(rhs, NamePlace::rhs);
   state_->add(state_->input.lhs, lhs);
   state_->add(state_->input.rhs, rhs);
 }
@@ -235,6 +253,10 @@ void DecompositionBuilder::add_dependency_line(std::string_view line) {
   state_->lhs.clear();
   state_->rhs.clear();
   split_dependency_line(line, state_->lhs, state_->rhs);
+  // Of the reader's split only empty names, and right-side names after the
+  // first that begin with '-' or '>', are refused.
+  check_written_names(state_->lhs, NamePlace::lhs);
+  check_written_names(state_->rhs, NamePlace::rhs);
   state_->add(state_->input.lhs, state_->lhs);
   state_->add(state_->input.rhs, state_->rhs);
 }

@@ -169,10 +169,18 @@ fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle depe
   std::vector<py::object> held;
   fdpreserve::Names lhs_split;
   fdpreserve::Names rhs_split;
+  // A name the input format cannot hold, with where it stands.
+  auto refused = [](const Place& where, const std::invalid_argument& e) {
+    return py::value_error(where.text() + ": " + e.what());
+  };
   for_each_item(schemas, [&](py::handle schema, std::size_t i) {
     held.clear();
     views_of(schema, schemas_place.at(i), lhs, held, lhs_split);
-    builder.add_schema(lhs);
+    try {
+      builder.add_schema(lhs);
+    } catch (const std::invalid_argument& e) {
+      throw refused(schemas_place.at(i), e);
+    }
   });
   for_each_item(dependencies, [&](py::handle dependency, std::size_t i) {
     const Place where = dependencies_place.at(i);
@@ -205,7 +213,11 @@ fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle depe
     }
     views_of(left, left_place, lhs, held, lhs_split);
     views_of(right, right_place, rhs, held, rhs_split);
-    builder.add_dependency(lhs, rhs);
+    try {
+      builder.add_dependency(lhs, rhs);
+    } catch (const std::invalid_argument& e) {
+      throw refused(where, e);
+    }
   });
   py::gil_scoped_release release;
   return builder.finish();

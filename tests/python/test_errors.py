@@ -63,8 +63,8 @@ def test_bad_arguments_say_what_is_wrong(case):
 
 
 def test_names_may_be_any_str_and_strings_are_lines_of_the_input_syntax():
-    d = fp.Decomposition(["A, B", {"B", "C, D"}], ["A -> B", (["A"], "C, D"), ("B", ["C"])])
-    assert d.schemas == [{"A", "B"}, {"B", "C, D"}]
+    d = fp.Decomposition(["A, B", {"B", "C D"}], ["A -> B", (["A"], "C, D"), ("B", ["C"])])
+    assert d.schemas == [{"A", "B"}, {"B", "C D"}]
     assert d.dependencies[1] == fp.Dependency({"A"}, {"C", "D"})
     assert str(fp.Dependency.parse(" B,A -> C ")) == "A, B -> C"
     assert fp.closure("A", d.dependencies) == {"A", "B", "C", "D"}
