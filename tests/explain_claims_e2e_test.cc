@@ -27,7 +27,7 @@ ToolRun explain(const std::vector<std::string>& args) {
 
 struct Wording {
   const char* language;
-  std::vector<std::string> present;  // whole lines
+  std::vector<std::string> present;  // whole lines, one or several
   std::vector<std::string> absent;   // anywhere
 };
 
@@ -52,25 +52,20 @@ TEST_F(ExplainClaims, BudgetOfOneClaimsNoCheckItDidNotMake) {
   const std::vector<std::string> args = {"--budget", "1", input};
   const Wording wordings[] = {
       {"en",
-       {"Full repair: also add this sub-schema, a key of all the attributes, and the decomposition",
-        "  is dependency-preserving (checked) with a lossless join: the chase of it was not "
-        "decided",
-        "  within the work budget, but a dependency-preserving decomposition with a sub-schema "
-        "that",
-        "  holds a key of all the attributes has a lossless join:", "  A",
-        "  Sub-schema 1 {A, B}: 1NF, the next form not decided within the work budget; keys: none "
-        "found (the search was cut by the work budget; see --budget)"},
+       {R"(Full repair: also add this sub-schema, a key of all the attributes, and the decomposition
+  is dependency-preserving (checked) with a lossless join: the chase of it was not decided
+  within the work budget, but a dependency-preserving decomposition with a sub-schema that
+  holds a key of all the attributes has a lossless join:
+  A)",
+        R"(  Sub-schema 1 {A, B}: 1NF, the next form not decided within the work budget; keys: none found (the search was cut by the work budget; see --budget))"},
        {"lossless join (checked)", "keys:  ("}},
       {"hu",
-       {"Teljes javítás: ezt a részsémát, az összes attribútum egy kulcsát is hozzáadva a "
-        "felbontás",
-        "  függőségőrző (ellenőrizve) és veszteségmentes: a táblázatos módszer a munkakereten "
-        "belül",
-        "  nem döntött, de az a függőségőrző felbontás, amelynek egyik részsémája az összes "
-        "attribútum",
-        "  egy kulcsát tartalmazza, veszteségmentes:",
-        "  1. részséma {A, B}: 1NF, a következő normálforma a munkakereten belül nem dőlt el; "
-        "kulcsok: egy sem került elő (a keresést a munkakeret elvágta; lásd --budget)"},
+       {R"(Teljes javítás: ezt a részsémát, az összes attribútum egy kulcsát is hozzáadva a felbontás
+  függőségőrző (ellenőrizve) és veszteségmentes: a táblázatos módszer a munkakereten belül
+  nem döntött, de az a függőségőrző felbontás, amelynek egyik részsémája az összes attribútum
+  egy kulcsát tartalmazza, veszteségmentes:
+  A)",
+        R"(  1. részséma {A, B}: 1NF, a következő normálforma a munkakereten belül nem dőlt el; kulcsok: egy sem került elő (a keresést a munkakeret elvágta; lásd --budget))"},
        {"veszteségmentes (ellenőrizve)", "kulcsok:  ("}},
   };
   for (const Wording& wording : wordings)
@@ -127,33 +122,28 @@ TEST_F(ExplainClaims, QuickTestsSayTheyDecided) {
 
   const Wording lossless_wordings[] = {
       {"en",
-       {"Lossless join: veszteségmentes (lossless)",
-        "  Decided by the quick tests, not the chase: followed alone, the row of sub-schema 1 "
-        "becomes",
-        "  distinguished on every attribute, so the join of the projections gives back the "
-        "relation."},
+       {R"(Lossless join: veszteségmentes (lossless)
+  Decided by the quick tests, not the chase: followed alone, the row of sub-schema 1 becomes
+  distinguished on every attribute, so the join of the projections gives back the relation.)"},
        {"The chase makes"}},
       {"hu",
-       {"Veszteségmentes felbontás: veszteségmentes",
-        "  A gyors próbák döntöttek, nem a táblázatos módszer: önmagában követve a(z) 1. részséma "
-        "sora",
-        "  minden attribútumon a-ra változik, így a vetületek összekapcsolása visszaadja a "
-        "relációt."},
+       {R"(Veszteségmentes felbontás: veszteségmentes
+  A gyors próbák döntöttek, nem a táblázatos módszer: önmagában követve a(z) 1. részséma sora
+  minden attribútumon a-ra változik, így a vetületek összekapcsolása visszaadja a relációt.)"},
        {"A táblázatos módszer (chase) a(z)"}},
   };
   for (const Wording& wording : lossless_wordings)
     expect_wording({lossless}, wording);
   const Wording lossy_wordings[] = {
       {"en",
-       {"Lossless join: nem veszteségmentes (lossy)",
-        "  Decided by the quick tests, not the chase: the closure of no sub-schema holds every",
-        "  attribute, so no row can become distinguished on every attribute."},
+       {R"(Lossless join: nem veszteségmentes (lossy)
+  Decided by the quick tests, not the chase: the closure of no sub-schema holds every
+  attribute, so no row can become distinguished on every attribute.)"},
        {"No row of the chase"}},
       {"hu",
-       {"Veszteségmentes felbontás: nem veszteségmentes",
-        "  A gyors próbák döntöttek, nem a táblázatos módszer: egyik részséma lezártja sem "
-        "tartalmazza",
-        "  az összes attribútumot, így egyik sor sem lehet csupa a."},
+       {R"(Veszteségmentes felbontás: nem veszteségmentes
+  A gyors próbák döntöttek, nem a táblázatos módszer: egyik részséma lezártja sem tartalmazza
+  az összes attribútumot, így egyik sor sem lehet csupa a.)"},
        {"A táblázatos módszer (chase) végén"}},
   };
   for (const Wording& wording : lossy_wordings)
