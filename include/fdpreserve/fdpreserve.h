@@ -121,13 +121,16 @@ enum class Notation { standard, letters };
 // line on the sheet, and a proposal writes the sheet in the programs' own
 // format. A sheet that cannot be read throws std::invalid_argument with the
 // line, the column and what was expected.
+//
+// `stop`, when given, is polled as the text is read (Stopped, as for Work).
 Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt,
-                    Notation notation = Notation::standard);
+                    Notation notation = Notation::standard,
+                    const std::atomic<bool>* stop = nullptr);
 
 // The file at `path` through parse(). Throws std::system_error when it
 // cannot be read, with the errno that says why.
 Decomposition read(const std::string& path, std::optional<Encoding> encoding = std::nullopt,
-                   Notation notation = Notation::standard);
+                   Notation notation = Notation::standard, const std::atomic<bool>* stop = nullptr);
 
 // A decomposition built from names. Its encoding is UTF-8 when every name is
 // valid UTF-8, else code page 1250; its dependencies have no line.
@@ -320,13 +323,16 @@ bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool
 std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
 
 // fdpreserve-explain's report (--all: `all`), in English or Hungarian.
+// `stop` is polled between dependencies.
 enum class Language { en, hu };
 struct ReportOptions {
   Language language = Language::en;
   bool all = false;
 };
-bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options = {});
-std::string to_report(const Analysis& analysis, const ReportOptions& options = {});
+bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options = {},
+                  const std::atomic<bool>* stop = nullptr);
+std::string to_report(const Analysis& analysis, const ReportOptions& options = {},
+                      const std::atomic<bool>* stop = nullptr);
 
 // ---------------------------------------------------------------------------
 // Proposing a design
@@ -372,13 +378,17 @@ std::string to_json(const Proposal& proposal);
 
 // ---------------------------------------------------------------------------
 // The basic questions. Names outside `attributes` take part as everywhere in
-// this tool: what follows on the attributes counts, through any names.
+// this tool: what follows on the attributes counts, through any names. Those
+// without a budget poll `stop`, when given, as Work's flag.
 
 // `attributes` and every name that follows from it.
-Names closure(const Names& attributes, const std::vector<Dependency>& dependencies);
+Names closure(const Names& attributes, const std::vector<Dependency>& dependencies,
+              const std::atomic<bool>* stop = nullptr);
 
-bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency);
-bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other);
+bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
+             const std::atomic<bool>* stop = nullptr);
+bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other,
+                const std::atomic<bool>* stop = nullptr);
 
 // A minimal cover of what follows on `attributes` (by default every name of
 // `dependencies`): one name on each right side, no name of a left side and
@@ -391,7 +401,8 @@ struct Projection {
 };
 Projection project(const std::vector<Dependency>& dependencies, const Names& attributes,
                    const Work& work = {});
-std::vector<Dependency> minimal_cover(const std::vector<Dependency>& dependencies);
+std::vector<Dependency> minimal_cover(const std::vector<Dependency>& dependencies,
+                                      const std::atomic<bool>* stop = nullptr);
 
 Keys keys(const Names& attributes, const std::vector<Dependency>& dependencies,
           const Work& work = {});

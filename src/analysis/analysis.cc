@@ -10,8 +10,7 @@ Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_
                                std::uint64_t budget, StopFlag stop) {
   // The chase, the keys and the normal forms take many closures: under a
   // part of the dependencies that implies all of them they are cheaper.
-  DependencyIndex implying = implying_subset(input);
-  poll_stop(stop);
+  DependencyIndex implying = implying_subset(input, stop);
   return analyse_decomposition(input, derived_steps, budget, std::move(implying), stop);
 }
 

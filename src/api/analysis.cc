@@ -23,10 +23,10 @@ const InternedInput& input_of(const Analysis::Data& data) {
 
 // Derived dependencies without their steps get them from a tracer made on
 // the first request. The caller holds `data.tracing`.
-void ensure_tracer(Analysis::Data& data) {
+void ensure_tracer(Analysis::Data& data, StopFlag stop = nullptr) {
   if (data.analysis.tracer) return;
   const InternedInput& input = input_of(data);
-  data.analysis.tracer = std::make_unique<DerivationTracer>(input, implying_subset(input));
+  data.analysis.tracer = std::make_unique<DerivationTracer>(input, implying_subset(input, stop));
 }
 
 }  // namespace
@@ -190,9 +190,9 @@ bool Analysis::lowest_form_decided() const {
 bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool>* stop) {
   Analysis::Data& data = analysis.data();
   std::lock_guard<std::mutex> lock(data.tracing);
-  if (analysis.count(Status::derived) > 0) ensure_tracer(data);
   const Decomposition::Data& input = data.decomposition.data();
   return stoppable([&] {
+    if (analysis.count(Status::derived) > 0) ensure_tracer(data, stop);
     return write_explanation_json(out, input.input, data.analysis, input.encoding, 0,
                                   data.analysis.preservation.dependencies.size(),
                                   /*with_lossless=*/true, stop);
@@ -203,19 +203,24 @@ std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop) {
   return written_to_string([&](std::FILE* out) { return write_json(out, analysis, stop); });
 }
 
-bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options) {
+bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options,
+                  const std::atomic<bool>* stop) {
   Analysis::Data& data = analysis.data();
   std::lock_guard<std::mutex> lock(data.tracing);
-  if (options.all && analysis.count(Status::derived) > 0) ensure_tracer(data);
   const Decomposition::Data& input = data.decomposition.data();
   const formats::ReportOptions report{
       options.language == Language::hu ? formats::Language::hu : formats::Language::en,
-      input.encoding, options.all};
-  return write_explanation_report(out, input.input, data.analysis, report);
+      input.encoding, options.all, stop};
+  return stoppable([&] {
+    if (options.all && analysis.count(Status::derived) > 0) ensure_tracer(data, stop);
+    return write_explanation_report(out, input.input, data.analysis, report);
+  });
 }
 
-std::string to_report(const Analysis& analysis, const ReportOptions& options) {
-  return written_to_string([&](std::FILE* out) { return write_report(out, analysis, options); });
+std::string to_report(const Analysis& analysis, const ReportOptions& options,
+                      const std::atomic<bool>* stop) {
+  return written_to_string(
+      [&](std::FILE* out) { return write_report(out, analysis, options, stop); });
 }
 
 }  // namespace fdpreserve

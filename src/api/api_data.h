@@ -4,6 +4,7 @@
 #ifndef FDPRESERVE_API_API_DATA_H_
 #define FDPRESERVE_API_API_DATA_H_
 
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/closure/stop_request.h"
 #include "analysis/proposal/proposal.h"
 #include "fdpreserve/fdpreserve.h"
 #include "formats/text_encoding.h"
@@ -82,9 +84,23 @@ Keys keys_of(const InternedInput& input, const KeyList& keys);
 FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict);
 
 // Interns the names of `schemas` and `dependencies` (which must stay alive
-// meanwhile) as the reader would have read them.
+// meanwhile) as the reader would have read them, polling `stop`.
 InternedInput intern_names(const std::vector<Names>& schemas,
-                           const std::vector<Dependency>& dependencies);
+                           const std::vector<Dependency>& dependencies, StopFlag stop = nullptr);
+
+// Polls `stop` at every 4096th call: once per step of a long loop (a
+// dependency fired, a name interned) it then costs nothing.
+class Poll {
+ public:
+  explicit Poll(StopFlag stop) : stop_(stop) {}
+  void operator()() {
+    if ((++calls_ & 4095) == 0) poll_stop(stop_);
+  }
+
+ private:
+  StopFlag stop_;
+  std::uint32_t calls_ = 0;
+};
 
 // `work()`, with the core's WorkStopped thrown as the public Stopped.
 template <class Work>

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "fdpreserve/fdpreserve.h"
 
@@ -152,6 +155,71 @@ TEST(PublicLibrary, StopsWhenAsked) {
   EXPECT_THROW(fp::propose(d, fp::NormalForm::third, {fp::kDefaultBudget, &stop}), fp::Stopped);
   stop = false;
   EXPECT_FALSE(fp::analyse(d, {{fp::kDefaultBudget, &stop}}).preserving());
+}
+
+// A chain of thousands of dependencies, so that the loops that poll every
+// few thousand steps reach a poll, sub-schemas of its pairs and c_i -> c_N
+// derived through them.
+struct Chain {
+  static constexpr int kLength = 10'000;
+  std::string text;
+  std::vector<fp::Dependency> dependencies;
+  fp::Names names;
+
+  Chain() {
+    std::string schemas;
+    std::string lines;
+    for (int i = 0; i < kLength; ++i) {
+      const std::string a = name(i);
+      const std::string b = name(i + 1);
+      schemas += a + "," + b + "\n";
+      lines += a + "->" + b + "\n";
+      dependencies.push_back({{a}, {b}, {}});
+      names.push_back(a);
+    }
+    text = schemas + "\n" + lines + "c0->" + name(kLength) + "\n";
+  }
+
+  // "c" and `i`, built by appending: GCC 12 warns wrongly of "c" + a string.
+  static std::string name(int i) {
+    std::string name = "c";
+    name += std::to_string(i);
+    return name;
+  }
+};
+
+TEST(PublicLibrary, EveryLongCallStopsWhenAsked) {
+  const Chain chain;
+  const std::string path = testing::TempDir() + "/fdpreserve_api_chain.txt";
+  std::ofstream(path, std::ios::binary) << chain.text;
+  const fp::Decomposition d = fp::parse(chain.text);
+  const fp::Analysis a = fp::analyse(d);
+  const fp::Dependency whole{{"c0"}, {Chain::name(Chain::kLength)}, {}};
+  std::atomic<bool> stop{true};
+  const fp::Work work{fp::kDefaultBudget, &stop};
+  std::FILE* sink = std::tmpfile();
+  ASSERT_NE(sink, nullptr);
+  EXPECT_THROW(fp::parse(chain.text, std::nullopt, fp::Notation::standard, &stop), fp::Stopped);
+  EXPECT_THROW(fp::read(path, std::nullopt, fp::Notation::standard, &stop), fp::Stopped);
+  EXPECT_THROW(fp::closure({"c0"}, chain.dependencies, &stop), fp::Stopped);
+  EXPECT_THROW(fp::implies(chain.dependencies, whole, &stop), fp::Stopped);
+  EXPECT_THROW(fp::equivalent(chain.dependencies, chain.dependencies, &stop), fp::Stopped);
+  EXPECT_THROW(fp::minimal_cover(chain.dependencies, &stop), fp::Stopped);
+  EXPECT_THROW(fp::project(chain.dependencies, chain.names, work), fp::Stopped);
+  EXPECT_THROW(fp::keys(chain.names, chain.dependencies, work), fp::Stopped);
+  EXPECT_THROW(fp::normal_form(chain.names, chain.dependencies, work), fp::Stopped);
+  EXPECT_THROW(fp::analyse(d, {work}), fp::Stopped);
+  EXPECT_THROW(fp::propose(d, fp::NormalForm::boyce_codd, work), fp::Stopped);
+  EXPECT_THROW(fp::write_report(sink, a, {fp::Language::en, true}, &stop), fp::Stopped);
+  EXPECT_THROW(fp::to_json(a, &stop), fp::Stopped);
+  // Unset, the flag changes nothing.
+  stop = false;
+  EXPECT_TRUE(fp::implies(chain.dependencies, whole, &stop));
+  EXPECT_EQ(fp::closure({"c0"}, chain.dependencies, &stop).size(), Chain::kLength + 1u);
+  EXPECT_TRUE(fp::write_report(sink, a, {fp::Language::en, true}, &stop));
+  EXPECT_EQ(fp::to_json(a, &stop), fp::to_json(a));
+  std::fclose(sink);
+  std::remove(path.c_str());
 }
 
 }  // namespace

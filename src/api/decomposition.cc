@@ -118,8 +118,8 @@ struct DecompositionBuilder::State {
 };
 
 InternedInput intern_names(const std::vector<Names>& schemas,
-                           const std::vector<Dependency>& dependencies) {
-  return intern_lists(schemas, dependencies);
+                           const std::vector<Dependency>& dependencies, StopFlag stop) {
+  return intern_lists(schemas, dependencies, Poll(stop));
 }
 
 std::string to_utf8(std::string_view name, Encoding encoding) {
@@ -177,7 +177,9 @@ namespace {
 // A file's bytes, after text_from_file_bytes(), read in `notation` as
 // fdpreserve-explain reads them: a sheet goes over to the programs' format,
 // and the dependencies keep the sheet's lines.
-Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notation notation) {
+Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notation notation,
+                     StopFlag stop) {
+  poll_stop(stop);
   auto data = std::make_shared<Decomposition::Data>();
   std::vector<std::size_t> sheet_lines;
   if (notation == Notation::letters) {
@@ -187,9 +189,11 @@ Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notati
     }
     bytes = standard_text(reading.input);
     sheet_lines = std::move(reading.input.dependency_lines);
+    poll_stop(stop);
   }
   data->encoding = encoding ? internal(*encoding) : detect_encoding(bytes);
-  data->input = parse_input(bytes, /*note_lines=*/true);
+  poll_stop(stop);
+  data->input = parse_input(bytes, /*note_lines=*/true, stop);
   if (notation == Notation::letters) {
     data->text_lines = std::exchange(data->input.dependency_lines, std::move(sheet_lines));
   }
@@ -199,20 +203,22 @@ Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notati
 
 }  // namespace
 
-Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation) {
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation,
+                    const std::atomic<bool>* stop) {
   std::string text(bytes);
   text_from_file_bytes(text);
-  return parsed(std::move(text), encoding, notation);
+  return stoppable([&] { return parsed(std::move(text), encoding, notation, stop); });
 }
 
-Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation) {
+Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation,
+                   const std::atomic<bool>* stop) {
   std::string bytes;
   if (!read_file(path, bytes)) {
     const int error = errno;
     throw std::system_error(error, std::generic_category(), "cannot read '" + path + "'");
   }
   text_from_file_bytes(bytes);
-  return parsed(std::move(bytes), encoding, notation);
+  return stoppable([&] { return parsed(std::move(bytes), encoding, notation, stop); });
 }
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,

@@ -41,8 +41,7 @@ Proposal propose_under(const Decomposition& decomposition, NormalForm goal, cons
   }
   const Decomposition::Data& in = decomposition.data();
   const StopFlag stop = work.stop;
-  DependencyIndex implying = implying_subset(in.input);
-  poll_stop(stop);
+  DependencyIndex implying = implying_subset(in.input, stop);
   auto data = std::make_shared<Proposal::Data>();
   data->input = decomposition;
   data->proposal = propose_design(in.input, implying, internal(goal), work.budget, stop);

@@ -18,11 +18,12 @@ namespace {
 
 // The attributes (interned as the only sub-schema) with the dependencies.
 struct Question {
-  Question(const Names& attributes, const std::vector<Dependency>& dependencies)
-      : input(intern_names({attributes}, dependencies)),
+  Question(const Names& attributes, const std::vector<Dependency>& dependencies, StopFlag stop)
+      : input(intern_names({attributes}, dependencies, stop)),
         index(input.lhs, input.rhs, input.attribute_count()) {
     set.assign(input.schemas[0].begin(), input.schemas[0].end());
     keep_distinct_sorted(set);
+    poll_stop(stop);
   }
 
   InternedInput input;
@@ -32,75 +33,90 @@ struct Question {
 
 // Whether the closure of `lhs` under `closure`'s index holds all of `rhs`.
 bool reaches_all(ClosureComputer& closure, std::span<const AttributeId> lhs,
-                 std::span<const AttributeId> rhs) {
+                 std::span<const AttributeId> rhs, Poll& poll) {
   closure.run(
-      lhs, [](std::uint32_t) {}, [](AttributeId) { return true; });
+      lhs, [&](std::uint32_t) { poll(); }, [](AttributeId) { return true; });
   return std::all_of(rhs.begin(), rhs.end(), [&](AttributeId a) { return closure.holds(a); });
+}
+
+// The dependencies of `input` from `begin` to `end`, indexed.
+DependencyIndex indexed(const InternedInput& input, std::size_t begin, std::size_t end) {
+  IdLists lhs;
+  IdLists rhs;
+  for (std::size_t d = begin; d < end; ++d) {
+    lhs.add_list(input.lhs[d]);
+    rhs.add_list(input.rhs[d]);
+  }
+  return DependencyIndex(lhs, rhs, input.attribute_count());
 }
 
 }  // namespace
 
-Names closure(const Names& attributes, const std::vector<Dependency>& dependencies) {
-  Question question(attributes, dependencies);
-  const std::size_t n = question.input.attribute_count();
-  ClosureComputer closure(question.index, n);
-  closure.run(
-      question.set, [](std::uint32_t) {}, [](AttributeId) { return true; });
-  std::vector<AttributeId> reached;
-  for (AttributeId a = 0; a < n; ++a) {
-    if (closure.holds(a)) reached.push_back(a);
-  }
-  return names_of(question.input, reached);
+Names closure(const Names& attributes, const std::vector<Dependency>& dependencies,
+              const std::atomic<bool>* stop) {
+  return stoppable([&] {
+    Question question(attributes, dependencies, stop);
+    const std::size_t n = question.input.attribute_count();
+    ClosureComputer closure(question.index, n);
+    Poll poll(stop);
+    closure.run(
+        question.set, [&](std::uint32_t) { poll(); }, [](AttributeId) { return true; });
+    std::vector<AttributeId> reached;
+    for (AttributeId a = 0; a < n; ++a) {
+      if (closure.holds(a)) reached.push_back(a);
+    }
+    return names_of(question.input, reached);
+  });
 }
 
-bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency) {
-  std::vector<Dependency> all = dependencies;
-  all.push_back(dependency);
-  const InternedInput input = intern_names({}, all);
-  const std::size_t last = dependencies.size();
-  IdLists lhs;
-  IdLists rhs;
-  for (std::size_t d = 0; d < last; ++d) {
-    lhs.add_list(input.lhs[d]);
-    rhs.add_list(input.rhs[d]);
-  }
-  const DependencyIndex index(lhs, rhs, input.attribute_count());
-  ClosureComputer closure(index, input.attribute_count());
-  return reaches_all(closure, input.lhs[last], input.rhs[last]);
+bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
+             const std::atomic<bool>* stop) {
+  return stoppable([&] {
+    // The sides of `dependency` interned as two sub-schemas, so that the
+    // dependencies are not copied.
+    const InternedInput input = intern_names({dependency.lhs, dependency.rhs}, dependencies, stop);
+    const DependencyIndex index = indexed(input, 0, dependencies.size());
+    poll_stop(stop);
+    ClosureComputer closure(index, input.attribute_count());
+    Poll poll(stop);
+    return reaches_all(closure, input.schemas[0], input.schemas[1], poll);
+  });
 }
 
-bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other) {
-  std::vector<Dependency> all = dependencies;
-  all.insert(all.end(), other.begin(), other.end());
-  const InternedInput input = intern_names({}, all);
-  const std::size_t n = input.attribute_count();
-  // Each part implies every dependency of the other.
-  auto implies_range = [&](std::size_t begin, std::size_t end, std::size_t check_begin,
-                           std::size_t check_end) {
-    IdLists lhs;
-    IdLists rhs;
-    for (std::size_t d = begin; d < end; ++d) {
-      lhs.add_list(input.lhs[d]);
-      rhs.add_list(input.rhs[d]);
-    }
-    const DependencyIndex index(lhs, rhs, n);
-    ClosureComputer closure(index, n);
-    for (std::size_t d = check_begin; d < check_end; ++d) {
-      if (!reaches_all(closure, input.lhs[d], input.rhs[d])) return false;
-    }
-    return true;
-  };
-  const std::size_t split = dependencies.size();
-  return implies_range(0, split, split, all.size()) && implies_range(split, all.size(), 0, split);
+bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other,
+                const std::atomic<bool>* stop) {
+  return stoppable([&] {
+    std::vector<Dependency> all = dependencies;
+    all.insert(all.end(), other.begin(), other.end());
+    poll_stop(stop);
+    const InternedInput input = intern_names({}, all, stop);
+    Poll poll(stop);
+    // Each part implies every dependency of the other.
+    auto implies_range = [&](std::size_t begin, std::size_t end, std::size_t check_begin,
+                             std::size_t check_end) {
+      poll_stop(stop);
+      const DependencyIndex index = indexed(input, begin, end);
+      ClosureComputer closure(index, input.attribute_count());
+      for (std::size_t d = check_begin; d < check_end; ++d) {
+        poll();
+        if (!reaches_all(closure, input.lhs[d], input.rhs[d], poll)) return false;
+      }
+      return true;
+    };
+    const std::size_t split = dependencies.size();
+    return implies_range(0, split, split, all.size()) && implies_range(split, all.size(), 0, split);
+  });
 }
 
 Projection project(const std::vector<Dependency>& dependencies, const Names& attributes,
                    const Work& work) {
-  const Question question(attributes, dependencies);
-  const DependencyIndex implying = implying_subset(question.input);
   WorkBudget budget{work.budget, 0, work.stop};
-  const MinimalCover cover =
-      stoppable([&] { return minimal_cover(question.input, question.set, implying, budget); });
+  const Question question =
+      stoppable([&] { return Question(attributes, dependencies, work.stop); });
+  const MinimalCover cover = stoppable([&] {
+    const DependencyIndex implying = implying_subset(question.input, work.stop);
+    return minimal_cover(question.input, question.set, implying, budget);
+  });
   Projection result;
   result.complete = cover.complete;
   const DependencyLists& lists = cover.dependencies;
@@ -112,33 +128,38 @@ Projection project(const std::vector<Dependency>& dependencies, const Names& att
   return result;
 }
 
-std::vector<Dependency> minimal_cover(const std::vector<Dependency>& dependencies) {
+std::vector<Dependency> minimal_cover(const std::vector<Dependency>& dependencies,
+                                      const std::atomic<bool>* stop) {
   Names all;
   for (const Dependency& dependency : dependencies) {
     all.insert(all.end(), dependency.lhs.begin(), dependency.lhs.end());
     all.insert(all.end(), dependency.rhs.begin(), dependency.rhs.end());
   }
   // Every name is in R, so nothing needs projecting and no budget is spent.
-  return project(dependencies, all).dependencies;
+  return project(dependencies, all, Work{kDefaultBudget, stop}).dependencies;
 }
 
 Keys keys(const Names& attributes, const std::vector<Dependency>& dependencies, const Work& work) {
-  const Question question(attributes, dependencies);
-  const DependencyIndex implying = implying_subset(question.input);
-  ClosureComputer closure(implying, question.input.attribute_count());
+  const Question question =
+      stoppable([&] { return Question(attributes, dependencies, work.stop); });
   WorkBudget budget{work.budget, 0, work.stop};
-  return keys_of(question.input,
-                 stoppable([&] { return all_keys(question.set, closure, budget); }));
+  return keys_of(question.input, stoppable([&] {
+                   const DependencyIndex implying = implying_subset(question.input, work.stop);
+                   ClosureComputer closure(implying, question.input.attribute_count());
+                   return all_keys(question.set, closure, budget);
+                 }));
 }
 
 FormVerdict normal_form(const Names& attributes, const std::vector<Dependency>& dependencies,
                         const Work& work) {
-  const Question question(attributes, dependencies);
-  const DependencyIndex implying = implying_subset(question.input);
-  ClosureComputer closure(implying, question.input.attribute_count());
+  const Question question =
+      stoppable([&] { return Question(attributes, dependencies, work.stop); });
   WorkBudget budget{work.budget, 0, work.stop};
-  return verdict_of(question.input,
-                    stoppable([&] { return core::normal_form(question.set, closure, budget); }));
+  return verdict_of(question.input, stoppable([&] {
+                      const DependencyIndex implying = implying_subset(question.input, work.stop);
+                      ClosureComputer closure(implying, question.input.attribute_count());
+                      return core::normal_form(question.set, closure, budget);
+                    }));
 }
 
 }  // namespace fdpreserve

@@ -144,6 +144,7 @@ class ReportWriter {
       out_ << texts_.invalid_utf8 << '\n';
     }
     for (std::size_t d = 0; d < e.dependencies.size(); ++d) {
+      poll_stop(options_.stop);
       if (e.dependencies[d].status == DependencyStatus::lost) write_lost(d);
     }
     if (!e.preserving) {
@@ -253,6 +254,7 @@ class ReportWriter {
       out_ << texts_.none << '\n';
     }
     for (std::size_t d = 0; d < explanation_.dependencies.size(); ++d) {
+      poll_stop(options_.stop);
       const DependencyExplanation& e = explanation_.dependencies[d];
       if (e.status == DependencyStatus::lost) continue;
       out_ << "  ";

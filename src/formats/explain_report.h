@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "analysis/analysis.h"
+#include "analysis/closure/stop_request.h"
 #include "formats/language.h"
 #include "formats/text_encoding.h"
 #include "model/interned.h"
@@ -20,7 +21,8 @@ using namespace core;
 struct ReportOptions {
   Language language = Language::en;
   NameEncoding encoding = NameEncoding::utf8;
-  bool all = false;  // also the preserved dependencies
+  bool all = false;         // also the preserved dependencies
+  StopFlag stop = nullptr;  // polled between dependencies
 };
 
 // Writes the report to `out`. False when a write fails.

@@ -171,7 +171,7 @@ void text_from_file_bytes(std::string& bytes) {
   bytes.resize(kept);
 }
 
-InternedInput parse_input(std::string_view text, bool note_lines) {
+InternedInput parse_input(std::string_view text, bool note_lines, StopFlag stop) {
   InputBuilder builder;
   // With no text at all there is no first character to start the first line.
   if (text.empty()) return builder.finish();
@@ -195,7 +195,13 @@ InternedInput parse_input(std::string_view text, bool note_lines) {
 
   // The section ends at an empty line. A last line without a line feed is not
   // taken here: it stays in the buffer and becomes a dependency line.
+  // Polled every 4096 lines, so that the flag costs nothing per line.
+  std::size_t lines_read = 0;
+  auto poll = [&] {
+    if ((++lines_read & 4095) == 0) poll_stop(stop);
+  };
   while (!reader.at_end && !reader.line.empty()) {
+    poll();
     builder.add_schema(without_blanks(reader.line));
     reader.read_line();
   }
@@ -213,6 +219,7 @@ InternedInput parse_input(std::string_view text, bool note_lines) {
   };
   reader.read_line();
   while (!reader.line.empty()) {
+    poll();
     builder.add_dependency(without_blanks(reader.line), note_lines ? number_of(reader.line) : 0);
     if (reader.at_end) break;
     reader.read_line();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/closure/stop_request.h"
 #include "model/interned.h"
 #include "model/types.h"
 
@@ -31,8 +32,8 @@ void text_from_file_bytes(std::string& bytes);
 
 // Parses `text` (already through text_from_file_bytes); with `note_lines`,
 // notes the line of each dependency too. Empty text yields no sub-schema and
-// no dependency.
-InternedInput parse_input(std::string_view text, bool note_lines = false);
+// no dependency. `stop` is polled every few thousand lines.
+InternedInput parse_input(std::string_view text, bool note_lines = false, StopFlag stop = nullptr);
 
 // The same, appending to the containers in file order.
 void parse_input(std::string_view text, core::Decomposition& decomposition,

@@ -57,9 +57,10 @@ class NameInterner {
 
 // Lists of names interned in order: `schemas`, then each dependency's `lhs`
 // and `rhs`. Any lists of strings will do, and any dependency type with
-// those two members.
-template <class Schemas, class Dependencies>
-InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies) {
+// those two members. `each()` is called before each dependency: a caller may
+// poll a stop flag there and throw.
+template <class Schemas, class Dependencies, class Each>
+InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies, Each&& each) {
   InternedInput input;
   NameInterner interner;
   auto add = [&](IdLists& lists, const auto& names) {
@@ -70,11 +71,17 @@ InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependenc
   for (const auto& schema : schemas)
     add(input.schemas, schema);
   for (const auto& dependency : dependencies) {
+    each();
     add(input.lhs, dependency.lhs);
     add(input.rhs, dependency.rhs);
   }
   interner.finish(input);
   return input;
+}
+
+template <class Schemas, class Dependencies>
+InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies) {
+  return intern_lists(schemas, dependencies, [] {});
 }
 
 // The same content in either form.

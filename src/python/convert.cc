@@ -34,6 +34,7 @@ void for_each_item(py::handle values, Each&& each) {
     // it: an item's __iter__ may change the list.
     for (std::size_t i = 0; i < static_cast<std::size_t>(PySequence_Fast_GET_SIZE(values.ptr()));
          ++i) {
+      check_signals(i);
       auto item = py::reinterpret_borrow<py::object>(
           PySequence_Fast_GET_ITEM(values.ptr(), static_cast<Py_ssize_t>(i)));
       each(item, i);
@@ -41,8 +42,10 @@ void for_each_item(py::handle values, Each&& each) {
     return;
   }
   std::size_t i = 0;
-  for (py::handle item : values)
+  for (py::handle item : values) {
+    check_signals(i);
     each(item, i++);
+  }
 }
 
 bool is_iterable(py::handle value) {
@@ -233,6 +236,7 @@ py::str str_of(std::string_view utf8) {
 py::list list_of(const fdpreserve::Names& names, fdpreserve::Encoding encoding) {
   py::list list(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
+    check_signals(i);
     list[i] = encoding == fdpreserve::Encoding::utf8
                   ? str_of(names[i])
                   : str_of(fdpreserve::to_utf8(names[i], encoding));

@@ -42,6 +42,13 @@ std::vector<fdpreserve::Dependency> dependencies_from(py::handle dependencies, c
 // straight into the builder.
 fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle dependencies);
 
+// Lets Python run its signal handlers at every 4096th step `i` of a long
+// loop that holds the GIL, so that Ctrl-C stops the conversion of millions
+// of values too: the handler's exception (KeyboardInterrupt) is thrown.
+inline void check_signals(std::size_t i) {
+  if ((i & 4095) == 4095 && PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
 // UTF-8 bytes as a str.
 py::str str_of(std::string_view utf8);
 // Names as a list of str, decoded from `encoding`.

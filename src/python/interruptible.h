@@ -17,8 +17,11 @@
 
 namespace fdpreserve_python {
 
-// `work(stop)` with the flag `stop` to poll, called with the GIL held. Its
-// exceptions pass through (std::bad_alloc becomes MemoryError).
+// `work(stop)` with the flag `stop` to poll. It runs on a thread of its own
+// that never holds the GIL (the caller's thread has released it), so it must
+// not touch Python objects: it works on C++ values only. Its exceptions pass
+// through (std::bad_alloc becomes MemoryError); once the flag is set, the
+// handler's exception is raised instead of whatever the work ends with.
 template <class Work>
 auto run_interruptibly(Work&& work) {
   namespace py = pybind11;

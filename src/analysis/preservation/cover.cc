@@ -64,15 +64,18 @@ class ImpliedOrAdded {
 
 }  // namespace
 
-DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count) {
+DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count,
+                                StopFlag stop) {
   DependencyIndex index(attribute_count);
   ImpliedOrAdded joiner(index, attribute_count);
-  for (std::uint32_t d : by_lhs_size(dependencies))
+  for (std::uint32_t d : by_lhs_size(dependencies)) {
+    poll_stop(stop);
     joiner.add(dependencies.lhs[d], dependencies.rhs[d], /*trim=*/true);
+  }
   return index;
 }
 
-DependencyIndex implying_subset(const InternedInput& input) {
+DependencyIndex implying_subset(const InternedInput& input, StopFlag stop) {
   DependencyLists grouped;
   {
     const DependencyLists all = nontrivial(input.lhs, input.rhs);
@@ -80,7 +83,7 @@ DependencyIndex implying_subset(const InternedInput& input) {
     std::iota(every.begin(), every.end(), 0);
     grouped = group_by_lhs(all, every);
   }
-  return implying_subset(grouped, input.attribute_count());
+  return implying_subset(grouped, input.attribute_count(), stop);
 }
 
 Cover build_cover(const DependencyLists& local, const DependencyLists& open,

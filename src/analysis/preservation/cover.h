@@ -10,6 +10,7 @@
 
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/dependency_forms.h"
+#include "analysis/closure/stop_request.h"
 #include "analysis/preservation/reach_search.h"
 
 namespace fdpreserve::core {
@@ -25,10 +26,12 @@ struct Cover {
 // fewest left-side attributes first, unless those that joined before imply
 // it, and then with only the part of its right side they do not imply.
 // Closures under them are the same as under `dependencies`, and cheaper.
-DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count);
+// `stop` is polled between the dependencies' closures.
+DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count,
+                                StopFlag stop = nullptr);
 
 // The same for all the dependencies of `input`, merged by left side first.
-DependencyIndex implying_subset(const InternedInput& input);
+DependencyIndex implying_subset(const InternedInput& input, StopFlag stop = nullptr);
 
 // `local`: dependencies that hold within a sub-schema, merged by left side;
 // `open`: the others, merged by left side. The local dependencies, then the

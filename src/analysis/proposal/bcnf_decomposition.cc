@@ -224,6 +224,7 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
   pending.push_back({{relation.begin(), relation.end()}, 0});
   IdLists done;
   while (!pending.empty()) {
+    poll_stop(stop);
     Piece piece = std::move(pending.front());
     pending.pop_front();
     // Two names can break BCNF too: when the empty set reaches one of them.
@@ -245,6 +246,7 @@ IdLists decompose_into_bcnf(const DependencyLists& cover, std::span<const Attrib
       auto in_piece = [&](AttributeId a) { return splitter.in_piece(a); };
       if (!std::all_of(lhs.begin(), lhs.end(), in_piece)) return;
       checked_lhs = lhs;
+      poll_stop(stop);
       std::size_t held = splitter.close(lhs);
       if (held > lhs.size() && held < piece.names.size())
         split = splitter.split_on_closed(lhs, held);

@@ -84,14 +84,16 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
     cover.complete = projection.complete;
     std::vector<std::uint32_t> every(projection.dependencies.size());
     std::iota(every.begin(), every.end(), 0);
-    projected = implying_subset(group_by_lhs(projection.dependencies, every), n);
+    projected = implying_subset(group_by_lhs(projection.dependencies, every), n, budget.stop);
   }
   const DependencyIndex& implying = projected ? *projected : implying_input;
   ClosureComputer closure(implying, n);
 
   std::vector<Single> singles;
-  for (std::uint32_t d = 0; d < implying.size(); ++d)
+  for (std::uint32_t d = 0; d < implying.size(); ++d) {
+    poll_stop(budget.stop);
     reduce_left_side(closure, implying.lhs(d), implying.rhs(d), singles);
+  }
   std::sort(singles.begin(), singles.end());
   singles.erase(std::unique(singles.begin(), singles.end()), singles.end());
 
@@ -114,6 +116,7 @@ MinimalCover minimal_cover(const InternedInput& input, std::span<const Attribute
     ++bringing[s.rhs];
   for (std::uint32_t d : order) {
     if (bringing[singles[d].rhs] == 1) continue;
+    poll_stop(budget.stop);
     dropped[d] = 1;
     if (without.reaches(singles[d].lhs, singles[d].rhs)) {
       --bringing[singles[d].rhs];

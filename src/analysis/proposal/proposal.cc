@@ -10,8 +10,7 @@ namespace fdpreserve::core {
 
 Proposal propose_design(const InternedInput& input, NormalForm goal, std::uint64_t budget,
                         StopFlag stop) {
-  const DependencyIndex implying = implying_subset(input);
-  poll_stop(stop);
+  const DependencyIndex implying = implying_subset(input, stop);
   return propose_design(input, implying, goal, budget, stop);
 }
 
