@@ -14,7 +14,7 @@ install(TARGETS fdpreserve fdpreserve-explain fdpreserve-exercise RUNTIME DESTIN
 # CMake package, so that a consumer writes find_package(fdpreserve) and links
 # fdpreserve::fdpreserve.
 set(FDPRESERVE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/fdpreserve)
-install(TARGETS fdpreserve_core EXPORT fdpreserveTargets
+install(TARGETS fdpreserve_core fdpreserve_exercise EXPORT fdpreserveTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/fdpreserve
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

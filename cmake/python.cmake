@@ -23,7 +23,7 @@ set(FDPRESERVE_PYTHON_DIR ${PROJECT_BINARY_DIR}/python)
 pybind11_add_module(fdpreserve_python MODULE NO_EXTRAS
   src/python/convert.cc
   src/python/module.cc)
-target_link_libraries(fdpreserve_python PRIVATE fdpreserve_core)
+target_link_libraries(fdpreserve_python PRIVATE fdpreserve_core fdpreserve_exercise)
 set_target_properties(fdpreserve_python PROPERTIES
   OUTPUT_NAME _core
   LIBRARY_OUTPUT_DIRECTORY ${FDPRESERVE_PYTHON_DIR}/fdpreserve)
@@ -48,5 +48,5 @@ if(FDPRESERVE_TESTS)
            COMMAND ${Python3_EXECUTABLE} -m pytest -q -p no:cacheprovider
                    ${PROJECT_SOURCE_DIR}/tests/python)
   set_tests_properties(python_tests PROPERTIES
-    ENVIRONMENT "PYTHONPATH=${FDPRESERVE_PYTHON_DIR};PYTHONDONTWRITEBYTECODE=1;FDPRESERVE_EXPLAIN=$<TARGET_FILE:fdpreserve-explain>;FDPRESERVE_GEN=$<$<TARGET_EXISTS:fdpreserve_gen>:$<TARGET_FILE:fdpreserve_gen>>;FDPRESERVE_EXAMPLES=${PROJECT_SOURCE_DIR}/examples")
+    ENVIRONMENT "PYTHONPATH=${FDPRESERVE_PYTHON_DIR};PYTHONDONTWRITEBYTECODE=1;FDPRESERVE_EXPLAIN=$<TARGET_FILE:fdpreserve-explain>;FDPRESERVE_EXERCISE=$<TARGET_FILE:fdpreserve-exercise>;FDPRESERVE_GEN=$<$<TARGET_EXISTS:fdpreserve_gen>:$<TARGET_FILE:fdpreserve_gen>>;FDPRESERVE_EXAMPLES=${PROJECT_SOURCE_DIR}/examples")
 endif()

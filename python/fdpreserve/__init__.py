@@ -24,6 +24,7 @@ Ctrl-C.
 
 import json as _json
 import os as _os
+import re as _re
 
 from . import _core
 from ._html import analysis_html as _analysis_html
@@ -32,6 +33,7 @@ __all__ = [
     "Analysis", "Decomposition", "Dependency", "Form", "Keys", "Projection",
     "Proposal", "Violation", "closure", "equivalent", "implies", "keys",
     "minimal_cover", "normal_form", "parse", "project", "read", "DEFAULT_BUDGET",
+    "Exercise", "exercises", "write_exercises",
 ]
 
 DEFAULT_BUDGET = _core.DEFAULT_BUDGET
@@ -96,6 +98,17 @@ def _made(lhs, rhs, line):
     _set(dependency, "rhs", rhs)
     _set(dependency, "line", line)
     return dependency
+
+
+def _as_is(value):
+    return value
+
+
+def _loads(text):
+    """json.loads, stopping on Ctrl-C: the decoder runs in C and lets no
+    signal handler run on its own, while a hook in Python for every object
+    gives one its turn on a large document."""
+    return _json.loads(text, object_hook=_as_is)
 
 
 def _dependency(item):
@@ -432,7 +445,7 @@ class Analysis:
 
     def to_dict(self):
         """The document of ``fdpreserve-explain --json``, decoded."""
-        return _json.loads(self._core.to_json())
+        return _loads(self._core.to_json())
 
     def report(self, language="en", all_steps=False):
         """The report of ``fdpreserve-explain`` (``--all`` with all_steps)."""
@@ -483,7 +496,7 @@ class Proposal:
         return self._core.text()
 
     def to_dict(self):
-        return _json.loads(self._core.to_json())
+        return _loads(self._core.to_json())
 
     def __repr__(self):
         return (f"<Proposal {self.goal}: {self.decomposition._core.schema_count} sub-schemas, "
@@ -537,3 +550,125 @@ def normal_form(attributes, dependencies, budget=None):
     """The normal form of ``attributes`` under what follows on them: Form."""
     item = _core.normal_form(attributes, dependencies, _budget(budget))
     return Form(item, _core.names(attributes, "attributes"))
+
+
+class Exercise:
+    """One exercise of ``exercises()``: ``text`` (the input, what
+    fdpreserve-exercise writes as exercise-NN.txt), ``decomposition`` (the
+    text read) and ``analyse()`` (its analysis, what exercise-NN.json
+    holds)."""
+
+    __slots__ = ("text", "_decomposition")
+
+    def __init__(self, text):
+        self.text = text
+        self._decomposition = None
+
+    @property
+    def decomposition(self):
+        if self._decomposition is None:
+            self._decomposition = parse(self.text)
+        return self._decomposition
+
+    def analyse(self, all_steps=False, budget=None):
+        """The analysis of the exercise: see Decomposition.analyse."""
+        return self.decomposition.analyse(all_steps, budget)
+
+    def __repr__(self):
+        return f"<Exercise: {self.text.count(chr(10))} lines>"
+
+
+_MAX_SEED = 2**64 - 1
+
+
+def _whole(name, value):
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} is an int, not {type(value).__name__}")
+    if value < 0 or value > _MAX_SEED:
+        raise ValueError(f"{name} takes a whole number, not {value}")
+    return value
+
+
+def _answer(name, value):
+    if value is None or isinstance(value, bool):
+        return value
+    if value in ("yes", "no"):
+        return value == "yes"
+    raise ValueError(f"{name} takes True, False or None ('yes' or 'no'), not {value!r}")
+
+
+def _word(name, value, words):
+    if not isinstance(value, str) or value not in words:
+        raise ValueError(f"{name} takes {' or '.join(words)}, not {value!r}")
+    return value
+
+
+_FORMS = {"1NF": "1NF", "1nf": "1NF", "2NF": "2NF", "2nf": "2NF", "3NF": "3NF", "3nf": "3NF",
+          "BCNF": "BCNF", "bcnf": "BCNF"}
+
+
+def _exercise_options(count, seed, attributes, dependencies, schemas, preserving, derived,
+                      lossless, lowest_form, keys, names, lang):
+    if not isinstance(derived, bool):
+        raise TypeError(f"derived is a bool, not {type(derived).__name__}")
+    if lowest_form is not None and lowest_form not in _FORMS:
+        raise ValueError(f"lowest_form takes 1NF, 2NF, 3NF or BCNF, not {lowest_form!r}")
+    # Numbers beyond their ranges reach the generator, which says what the
+    # program says of them.
+    return {
+        "count": _whole("count", count), "seed": _whole("seed", seed),
+        "attributes": _whole("attributes", attributes),
+        "dependencies": _whole("dependencies", dependencies),
+        "schemas": _whole("schemas", schemas),
+        "preserving": _answer("preserving", preserving), "derived": derived,
+        "lossless": _answer("lossless", lossless),
+        "lowest_form": None if lowest_form is None else _FORMS[lowest_form],
+        "keys": None if keys is None else _whole("keys", keys),
+        "names": _word("names", names, ("letters", "words")),
+        "lang": _word("lang", lang, ("en", "hu")),
+    }
+
+
+def _generated(draw, options):
+    try:
+        return draw(options)
+    except ValueError as error:
+        # The program's line names its options (--lowest-form): here they
+        # are keywords.
+        raise ValueError(_re.sub(r"--([a-z]+(?:-[a-z]+)*)",
+                                 lambda m: m.group(1).replace("-", "_"), str(error))) from None
+
+
+def exercises(*, count=1, seed=1, attributes=6, dependencies=6, schemas=3, preserving=None,
+              derived=False, lossless=None, lowest_form=None, keys=None, names="letters",
+              lang="en"):
+    """Exercises drawn as ``fdpreserve-exercise`` draws them, its options as
+    keywords (``preserving=False`` for ``--preserving no``, ``lowest_form``
+    for ``--lowest-form``): a list of Exercise. The same options give the
+    same exercises. ValueError, with the program's reason, for options out of
+    range or answers that cannot be met."""
+    options = _exercise_options(count, seed, attributes, dependencies, schemas, preserving,
+                                derived, lossless, lowest_form, keys, names, lang)
+    return [Exercise(text) for text in _generated(_core.exercise_texts, options)]
+
+
+def write_exercises(outdir, *, count=1, seed=1, attributes=6, dependencies=6, schemas=3,
+                    preserving=None, derived=False, lossless=None, lowest_form=None, keys=None,
+                    names="letters", lang="en"):
+    """Writes into ``outdir`` (made if missing) the files that
+    ``fdpreserve-exercise`` writes with the same options, byte for byte:
+    exercise-NN.txt and exercise-NN.json per exercise, exercises.tex,
+    solutions.tex and quiz.xml. Returns their paths. The options and their
+    errors are those of exercises()."""
+    options = _exercise_options(count, seed, attributes, dependencies, schemas, preserving,
+                                derived, lossless, lowest_form, keys, names, lang)
+    files = _generated(_core.exercise_files, options)
+    folder = _path(outdir)
+    _os.makedirs(folder, exist_ok=True)
+    paths = []
+    for name, data in files:
+        path = _os.path.join(folder, name)
+        with open(path, "wb") as out:
+            out.write(data)
+        paths.append(path)
+    return paths

@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "fdpreserve/exercise.h"
 #include "fdpreserve/fdpreserve.h"
 #include "python/convert.h"
 #include "python/interruptible.h"
@@ -39,15 +40,19 @@ py::tuple dependency_tuple(const fp::Dependency& dependency, fp::Encoding encodi
 
 py::list dependency_tuples(const std::vector<fp::Dependency>& dependencies, fp::Encoding encoding) {
   py::list list(dependencies.size());
-  for (std::size_t i = 0; i < dependencies.size(); ++i)
+  for (std::size_t i = 0; i < dependencies.size(); ++i) {
+    fdpreserve_python::check_signals(i);
     list[i] = dependency_tuple(dependencies[i], encoding);
+  }
   return list;
 }
 
 py::list name_lists(const std::vector<fp::Names>& lists, fp::Encoding encoding) {
   py::list list(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i)
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    fdpreserve_python::check_signals(i);
     list[i] = list_of(lists[i], encoding);
+  }
   return list;
 }
 
@@ -108,11 +113,39 @@ fp::Decomposition read_file(const std::string& path, const std::optional<std::st
                             bool letters) {
   const std::optional<fp::Encoding> forced = encoding_named(encoding);
   try {
-    return run_interruptibly(
-        [&](const std::atomic<bool>*) { return fp::read(path, forced, notation_named(letters)); });
+    return run_interruptibly([&](const std::atomic<bool>* stop) {
+      return fp::read(path, forced, notation_named(letters), stop);
+    });
   } catch (const std::system_error& error) {
     raise_os_error(error, path);
   }
+}
+
+// The options of fdpreserve-exercise as the package checked them: whole
+// numbers in range of their types, forms and words spelled as it accepts them.
+fp::ExerciseOptions exercise_options(const py::dict& given) {
+  fp::ExerciseOptions options;
+  options.count = given["count"].cast<std::size_t>();
+  options.seed = given["seed"].cast<std::uint64_t>();
+  options.attributes = given["attributes"].cast<std::size_t>();
+  options.dependencies = given["dependencies"].cast<std::size_t>();
+  options.schemas = given["schemas"].cast<std::size_t>();
+  options.preserving = given["preserving"].cast<std::optional<bool>>();
+  options.derived = given["derived"].cast<bool>();
+  options.lossless = given["lossless"].cast<std::optional<bool>>();
+  const auto form = given["lowest_form"].cast<std::optional<std::string>>();
+  if (form) {
+    for (fp::NormalForm f : {fp::NormalForm::first, fp::NormalForm::second, fp::NormalForm::third,
+                             fp::NormalForm::boyce_codd}) {
+      if (*form == fp::form_name(f)) options.lowest_form = f;
+    }
+    if (!options.lowest_form) throw py::value_error("lowest_form is 1NF, 2NF, 3NF or BCNF");
+  }
+  options.keys = given["keys"].cast<std::optional<std::size_t>>();
+  options.word_names = given["names"].cast<std::string>() == "words";
+  options.language =
+      given["lang"].cast<std::string>() == "hu" ? fp::Language::hu : fp::Language::en;
+  return options;
 }
 
 }  // namespace
@@ -147,8 +180,8 @@ PYBIND11_MODULE(_core, m) {
       [](const py::bytes& bytes, const std::optional<std::string>& encoding, bool letters) {
         const std::optional<fp::Encoding> forced = encoding_named(encoding);
         std::string text = bytes;
-        return run_interruptibly([&](const std::atomic<bool>*) {
-          return fp::parse(text, forced, notation_named(letters));
+        return run_interruptibly([&](const std::atomic<bool>* stop) {
+          return fp::parse(text, forced, notation_named(letters), stop);
         });
       },
       py::arg("bytes"), py::arg("encoding") = py::none(), py::arg("letters") = false);
@@ -242,7 +275,7 @@ PYBIND11_MODULE(_core, m) {
             const fp::ReportOptions options{language == "hu" ? fp::Language::hu : fp::Language::en,
                                             all};
             std::string report = run_interruptibly(
-                [&](const std::atomic<bool>*) { return fp::to_report(a, options); });
+                [&](const std::atomic<bool>* stop) { return fp::to_report(a, options, stop); });
             return str_of(report);
           },
           py::arg("language"), py::arg("all"));
@@ -293,6 +326,26 @@ PYBIND11_MODULE(_core, m) {
       },
       py::arg("decomposition"), py::arg("goal"), py::arg("budget"));
 
+  // The exercise generator: texts as str, files as (name, bytes).
+  m.def("exercise_texts", [](const py::dict& given) {
+    const fp::ExerciseOptions options = exercise_options(given);
+    std::vector<std::string> texts =
+        run_interruptibly([&](const std::atomic<bool>*) { return fp::exercise_texts(options); });
+    py::list list;
+    for (const std::string& text : texts)
+      list.append(str_of(text));
+    return list;
+  });
+  m.def("exercise_files", [](const py::dict& given) {
+    const fp::ExerciseOptions options = exercise_options(given);
+    std::vector<fp::ExerciseFile> files =
+        run_interruptibly([&](const std::atomic<bool>*) { return fp::exercise_files(options); });
+    py::list list;
+    for (const fp::ExerciseFile& file : files)
+      list.append(py::make_tuple(file.name, py::bytes(file.bytes)));
+    return list;
+  });
+
   m.def("names", [](py::handle names, const std::string& what) {
     return list_of(fdpreserve_python::names_from(names, {what.c_str()}));
   });
@@ -309,25 +362,27 @@ PYBIND11_MODULE(_core, m) {
   m.def("closure", [](py::handle attributes, py::handle dependencies) {
     fp::Names names = fdpreserve_python::names_from(attributes, {"attributes"});
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
-    return list_of(
-        run_interruptibly([&](const std::atomic<bool>*) { return fp::closure(names, deps); }));
+    return list_of(run_interruptibly(
+        [&](const std::atomic<bool>* stop) { return fp::closure(names, deps, stop); }));
   });
   m.def("implies", [](py::handle dependencies, py::handle dependency) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     fp::Dependency one = fdpreserve_python::dependency_from(dependency, {"dependency"});
-    return run_interruptibly([&](const std::atomic<bool>*) { return fp::implies(deps, one); });
+    return run_interruptibly(
+        [&](const std::atomic<bool>* stop) { return fp::implies(deps, one, stop); });
   });
   m.def("equivalent", [](py::handle dependencies, py::handle other) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     auto others = fdpreserve_python::dependencies_from(other, {"other"});
     return run_interruptibly(
-        [&](const std::atomic<bool>*) { return fp::equivalent(deps, others); });
+        [&](const std::atomic<bool>* stop) { return fp::equivalent(deps, others, stop); });
   });
   m.def("minimal_cover", [](py::handle dependencies) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
-    return dependency_tuples(
-        run_interruptibly([&](const std::atomic<bool>*) { return fp::minimal_cover(deps); }),
-        fp::Encoding::utf8);
+    return dependency_tuples(run_interruptibly([&](const std::atomic<bool>* stop) {
+                               return fp::minimal_cover(deps, stop);
+                             }),
+                             fp::Encoding::utf8);
   });
   m.def("project", [](py::handle dependencies, py::handle attributes, std::uint64_t budget) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});

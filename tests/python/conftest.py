@@ -1,6 +1,7 @@
 """What the package's tests share: the programs of the same build to compare
-with (FDPRESERVE_EXPLAIN, FDPRESERVE_EXAMPLES, set by ctest; by default the
-release build of this checkout), and strategies for small random inputs."""
+with (FDPRESERVE_EXPLAIN, FDPRESERVE_EXERCISE, FDPRESERVE_EXAMPLES, set by
+ctest; by default the release build of this checkout), and strategies for
+small random inputs."""
 
 import json
 import os
@@ -12,6 +13,7 @@ from hypothesis import strategies as st
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 EXPLAIN = os.environ.get("FDPRESERVE_EXPLAIN") or str(ROOT / "build/release/fdpreserve-explain")
+EXERCISE = os.environ.get("FDPRESERVE_EXERCISE") or str(ROOT / "build/release/fdpreserve-exercise")
 EXAMPLES = pathlib.Path(os.environ.get("FDPRESERVE_EXAMPLES") or ROOT / "examples")
 EXAMPLE_FILES = sorted(EXAMPLES.glob("*.txt"))
 
