@@ -12,6 +12,7 @@
 #ifndef FDPRESERVE_EXERCISE_H_
 #define FDPRESERVE_EXERCISE_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,8 +42,10 @@ struct ExerciseOptions {
 
 // Each exercise's input, what exercise-NN.txt holds. Throws
 // std::invalid_argument with the program's one line when the options are
-// out of range or the answers asked for cannot be met.
-std::vector<std::string> exercise_texts(const ExerciseOptions& options);
+// out of range or the answers asked for cannot be met. `stop`, when given,
+// is polled as candidates are drawn (Stopped, as for Work).
+std::vector<std::string> exercise_texts(const ExerciseOptions& options,
+                                        const std::atomic<bool>* stop = nullptr);
 
 // One file of the program's output folder.
 struct ExerciseFile {
@@ -53,7 +56,8 @@ struct ExerciseFile {
 // Every file the program writes for `options`, in its order: per exercise
 // exercise-NN.txt and exercise-NN.json, then exercises.tex, solutions.tex and
 // quiz.xml. Throws as exercise_texts().
-std::vector<ExerciseFile> exercise_files(const ExerciseOptions& options);
+std::vector<ExerciseFile> exercise_files(const ExerciseOptions& options,
+                                         const std::atomic<bool>* stop = nullptr);
 
 }  // namespace fdpreserve
 

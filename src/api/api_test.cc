@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "fdpreserve/exercise.h"
 #include "fdpreserve/fdpreserve.h"
 
 namespace fp = fdpreserve;
@@ -212,6 +213,8 @@ TEST(PublicLibrary, EveryLongCallStopsWhenAsked) {
   EXPECT_THROW(fp::propose(d, fp::NormalForm::boyce_codd, work), fp::Stopped);
   EXPECT_THROW(fp::write_report(sink, a, {fp::Language::en, true}, &stop), fp::Stopped);
   EXPECT_THROW(fp::to_json(a, &stop), fp::Stopped);
+  EXPECT_THROW(fp::exercise_texts({}, &stop), fp::Stopped);
+  EXPECT_THROW(fp::exercise_files({}, &stop), fp::Stopped);
   // Unset, the flag changes nothing.
   stop = false;
   EXPECT_TRUE(fp::implies(chain.dependencies, whole, &stop));

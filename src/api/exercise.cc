@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "api/api_data.h"
 #include "api/memory_output.h"
 #include "cli/explain_json.h"
 #include "cli/reader.h"
@@ -37,8 +38,8 @@ namespace {
   return e;
 }
 
-ExerciseSet generated(const ExerciseOptions& options) {
-  ExerciseSet set = generate_exercises(internal(options));
+ExerciseSet generated(const ExerciseOptions& options, StopFlag stop) {
+  ExerciseSet set = stoppable([&] { return generate_exercises(internal(options), stop); });
   if (!set.unmet.empty()) throw std::invalid_argument(set.unmet);
   return set;
 }
@@ -63,8 +64,9 @@ std::string numbered(std::size_t number, const char* extension) {
 
 }  // namespace
 
-std::vector<std::string> exercise_texts(const ExerciseOptions& options) {
-  ExerciseSet set = generated(options);
+std::vector<std::string> exercise_texts(const ExerciseOptions& options,
+                                        const std::atomic<bool>* stop) {
+  ExerciseSet set = generated(options, stop);
   std::vector<std::string> texts;
   texts.reserve(set.exercises.size());
   for (Exercise& exercise : set.exercises)
@@ -72,10 +74,12 @@ std::vector<std::string> exercise_texts(const ExerciseOptions& options) {
   return texts;
 }
 
-std::vector<ExerciseFile> exercise_files(const ExerciseOptions& options) {
-  const ExerciseSet set = generated(options);
+std::vector<ExerciseFile> exercise_files(const ExerciseOptions& options,
+                                         const std::atomic<bool>* stop) {
+  const ExerciseSet set = generated(options, stop);
   std::vector<ExerciseFile> files;
   for (std::size_t i = 0; i < set.exercises.size(); ++i) {
+    stoppable([&] { poll_stop(stop); });
     files.push_back({numbered(i + 1, ".txt"), set.exercises[i].text});
     files.push_back({numbered(i + 1, ".json"), explanation_json(set.exercises[i].text)});
   }

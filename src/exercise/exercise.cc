@@ -223,7 +223,7 @@ std::string impossible_ask(const ExerciseOptions& options) {
   return {};
 }
 
-ExerciseSet generate_exercises(const ExerciseOptions& options) {
+ExerciseSet generate_exercises(const ExerciseOptions& options, StopFlag stop) {
   ExerciseSet set;
   set.unmet = impossible_ask(options);
   if (!set.unmet.empty()) return set;
@@ -237,6 +237,7 @@ ExerciseSet generate_exercises(const ExerciseOptions& options) {
     Tally reached(asks.size(), 0);
     bool found = false;
     for (std::size_t tries = 0; tries < options.max_candidates && !found; ++tries) {
+      poll_stop(stop);
       const Candidate candidate = draw_candidate(options, random);
       if (!looks_like_exercise(candidate, options.dependencies)) continue;
       const InternedInput input = interned(candidate, letters);

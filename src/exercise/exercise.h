@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/closure/stop_request.h"
 #include "analysis/forms/normal_forms.h"
 #include "analysis/proposal/proposal.h"
 #include "model/interned.h"
@@ -92,7 +93,8 @@ struct ExerciseSet {
   std::string unmet;
 };
 
-ExerciseSet generate_exercises(const ExerciseOptions& options);
+// `stop` is polled before each candidate is drawn (WorkStopped).
+ExerciseSet generate_exercises(const ExerciseOptions& options, StopFlag stop = nullptr);
 
 // Why the options cannot be met whatever is drawn, or an empty string.
 std::string impossible_ask(const ExerciseOptions& options);

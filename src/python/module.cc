@@ -329,8 +329,8 @@ PYBIND11_MODULE(_core, m) {
   // The exercise generator: texts as str, files as (name, bytes).
   m.def("exercise_texts", [](const py::dict& given) {
     const fp::ExerciseOptions options = exercise_options(given);
-    std::vector<std::string> texts =
-        run_interruptibly([&](const std::atomic<bool>*) { return fp::exercise_texts(options); });
+    std::vector<std::string> texts = run_interruptibly(
+        [&](const std::atomic<bool>* stop) { return fp::exercise_texts(options, stop); });
     py::list list;
     for (const std::string& text : texts)
       list.append(str_of(text));
@@ -338,8 +338,8 @@ PYBIND11_MODULE(_core, m) {
   });
   m.def("exercise_files", [](const py::dict& given) {
     const fp::ExerciseOptions options = exercise_options(given);
-    std::vector<fp::ExerciseFile> files =
-        run_interruptibly([&](const std::atomic<bool>*) { return fp::exercise_files(options); });
+    std::vector<fp::ExerciseFile> files = run_interruptibly(
+        [&](const std::atomic<bool>* stop) { return fp::exercise_files(options, stop); });
     py::list list;
     for (const fp::ExerciseFile& file : files)
       list.append(py::make_tuple(file.name, py::bytes(file.bytes)));

@@ -2,6 +2,7 @@
 Ctrl-C: a timer sends SIGINT during a large analysis."""
 
 import functools
+import gc
 import json
 import os
 import signal
@@ -36,6 +37,11 @@ def interrupt_after(seconds, call):
     def send():
         os.kill(os.getpid(), signal.SIGINT)
 
+    # Python runs a pending signal's handler wherever Python code runs next,
+    # a finalizer too, which swallows its KeyboardInterrupt: so the garbage of
+    # earlier tests goes first, and the arguments are built before the clock
+    # starts.
+    gc.collect()
     timer = threading.Timer(seconds, send)
     timer.start()
     try:
@@ -49,9 +55,10 @@ def interrupt_after(seconds, call):
                     reason="signals reach the main thread only")
 def test_ctrl_c_stops_a_large_analysis():
     d = large_decomposition(10**6)
+    attributes, dependencies = d.attributes, d.dependencies[:200]
     # Into the search for the keys of R, then into a sub-schema's form.
     interrupt_after(1.0, lambda: d.analyse(budget=10**15))
-    interrupt_after(0.3, lambda: fp.keys(d.attributes, d.dependencies[:200], budget=10**15))
+    interrupt_after(0.3, lambda: fp.keys(attributes, dependencies, budget=10**15))
     # The module is usable afterwards.
     assert fp.closure("A0", ["A0 -> B0"]) == {"A0", "B0"}
 
