@@ -2,7 +2,8 @@
 # The folders of src/ are layers, each including only the ones below it:
 #
 #   model  <-  analysis  <-  formats  <-  api (the library's inside, over
-#   include/fdpreserve)  and  exercise (over the core);
+#   include/fdpreserve, and over exercise for fdpreserve/exercise.h)  and
+#   exercise (over the core);
 #   cli (the programs), web (the page's session), python (the module) on top.
 #
 # Fails, naming the file and the include, when a source file (tests aside)
@@ -17,7 +18,7 @@ allowed() {
     model) echo "model" ;;
     analysis) echo "model analysis" ;;
     formats) echo "model analysis formats" ;;
-    api) echo "model analysis formats api fdpreserve" ;;
+    api) echo "model analysis formats exercise api fdpreserve" ;;
     exercise) echo "model analysis exercise" ;;
     cli) echo "model analysis formats exercise cli fdpreserve" ;;
     web) echo "model analysis formats exercise web fdpreserve" ;;
