@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "analysis/closure/set_closure.h"
 #include "analysis/forms/avoiding_search.h"
@@ -81,16 +82,41 @@ class KeyEnumeration {
     return minimize(key);
   }
 
+  // Each kept as a list of positions when that is smaller than a flag per
+  // name of S: flags alone take the square of a wide sub-schema's size.
   Search close_single_names() {
-    single_.assign(n_, Members());
+    single_.assign(n_, SingleClosure());
     Members alone(n_, 0);
+    Members closed;
     for (std::size_t x = 0; x < n_; ++x) {
       alone[x] = 1;
-      const bool ok = sets_.close(alone, single_[x]);
+      const bool ok = sets_.close(alone, closed);
       alone[x] = 0;
       if (!ok) return Search::spent;
+      closed[x] = 0;
+      SingleClosure& single = single_[x];
+      if (count(closed) * sizeof(std::uint32_t) < n_) {
+        for (std::size_t p = 0; p < n_; ++p) {
+          if (closed[p]) single.positions.push_back(static_cast<std::uint32_t>(p));
+        }
+      } else {
+        single.flags = closed;
+      }
     }
     return Search::found;
+  }
+
+  // Calls f(p) for every position p other than x in cl({x}) ∩ S, until f
+  // returns true; whether it did.
+  template <class F>
+  bool any_single(std::size_t x, F f) const {
+    const SingleClosure& single = single_[x];
+    if (single.flags.empty())
+      return std::any_of(single.positions.begin(), single.positions.end(), f);
+    for (std::size_t p = 0; p < n_; ++p) {
+      if (single.flags[p] && f(p)) return true;
+    }
+    return false;
   }
 
   bool holds_known_key(const Members& z) {
@@ -110,15 +136,12 @@ class KeyEnumeration {
     for (std::size_t x = 0; x < n_; ++x) {
       if (sets_.budget().spent()) return Search::spent;
       sets_.budget().charge(1);
+      if (!any_single(x, [&](std::size_t p) { return key[p] != 0; })) continue;
       Members z = key;
-      bool changed = false;
-      for (std::size_t p = 0; p < n_; ++p) {
-        if (key[p] && single_[x][p] && p != x) {
-          z[p] = 0;
-          changed = true;
-        }
-      }
-      if (!changed) continue;
+      any_single(x, [&](std::size_t p) {
+        z[p] = 0;
+        return false;
+      });
       z[x] = 1;
       if (holds_known_key(z)) continue;
       if (minimize(z) == Search::spent) return Search::spent;
@@ -173,10 +196,17 @@ class KeyEnumeration {
     }
   }
 
+  // cl({x}) ∩ S without x: a list of positions, or else (flags not empty)
+  // a flag per position.
+  struct SingleClosure {
+    std::vector<std::uint32_t> positions;
+    Members flags;
+  };
+
   SetClosure& sets_;
   std::size_t n_;
-  std::vector<Members> single_;  // per position x: cl({x}) ∩ S
-  Members not_core_;             // known to be in some key's complement
+  std::vector<SingleClosure> single_;  // per position x
+  Members not_core_;                   // known to be in some key's complement
 };
 
 // Whether position a is in some key: some W within S \ {a} does not reach a

@@ -164,6 +164,54 @@ TEST(AllKeys, TooManyKeysStayWithinTheBudget) {
   }
 }
 
+// Pairs A1 <-> B1, ..., An <-> Bn beside many free names F1..Fm and H -> all
+// of them: H is in every key and the free names in none, so the keys are H
+// with one name of each pair. Most names' closures are a name or two, one is
+// nearly all of the set: the closures of single names are kept both ways.
+TEST(AllKeys, WideSetWithOneNameThatBringsInTheRest) {
+  constexpr int kPairs = 3;
+  constexpr int kFree = 2000;
+  Decomposition schemas(1);
+  DependencySet dependencies;
+  Pairs p = pairs(kPairs);
+  for (AttributeId id : p.all)
+    schemas[0].emplace_back(p.input.name(id));
+  for (std::size_t d = 0; d < p.input.lhs.size(); ++d) {
+    dependencies.push_back({{std::string(p.input.name(p.input.lhs[d][0]))},
+                            {std::string(p.input.name(p.input.rhs[d][0]))},
+                            0});
+  }
+  FunctionalDependency brings{{"H"}, {}, 0};
+  schemas[0].push_back("H");
+  for (int f = 0; f < kFree; ++f) {
+    schemas[0].push_back('F' + std::to_string(f));
+    brings.rhs.push_back('F' + std::to_string(f));
+  }
+  dependencies.push_back(brings);
+  const InternedInput input = intern(schemas, dependencies);
+  const DependencyIndex index(input.lhs, input.rhs, input.attribute_count());
+  ClosureComputer closure(index, input.attribute_count());
+  std::vector<AttributeId> all(input.attribute_count());
+  for (AttributeId id = 0; id < all.size(); ++id)
+    all[id] = id;
+  WorkBudget budget;
+  const KeyList found = all_keys(all, closure, budget);
+  ASSERT_TRUE(found.complete);
+  ASSERT_EQ(found.keys.size(), std::size_t{1} << kPairs);
+  for (const std::vector<AttributeId>& key : found.keys) {
+    NameSet names = names_of(input, key);
+    ASSERT_EQ(names.erase("H"), 1u);
+    std::vector<AttributeId> rest;
+    for (AttributeId id : key) {
+      if (input.name(id) != "H") rest.push_back(id);
+    }
+    EXPECT_TRUE(one_of_each_pair(input, rest, kPairs));
+  }
+  NameSet prime = names_of(input, found.prime);
+  EXPECT_EQ(prime.size(), 2 * kPairs + 1);
+  EXPECT_EQ(prime.count("H"), 1u);
+}
+
 }  // namespace
 
 }  // namespace fdpreserve::core
