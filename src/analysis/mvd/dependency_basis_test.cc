@@ -10,24 +10,6 @@
 
 namespace {
 
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
-
-MixedByDefinition by_definition(const InternedInput& input) {
-  MixedByDefinition d;
-  for (AttributeId a = 0; a < input.attribute_count(); ++a)
-    d.universe.emplace(input.name(a));
-  for (std::size_t i = 0; i < input.lhs.size(); ++i)
-    d.fds.push_back({names_of(input, input.lhs[i]), names_of(input, input.rhs[i])});
-  for (std::size_t i = 0; i < input.mvd_lhs.size(); ++i)
-    d.mvds.push_back({names_of(input, input.mvd_lhs[i]), names_of(input, input.mvd_rhs[i])});
-  return d;
-}
-
 std::vector<AttributeId> random_subset(std::mt19937& random, std::size_t count) {
   std::vector<AttributeId> ids;
   for (AttributeId a = 0; a < count; ++a) {
@@ -44,7 +26,7 @@ TEST(DependencyBasis, MatchesTruthAssignmentsOnSmallInputs) {
   for (int round = 0; round < 1500; ++round) {
     const MixedInput small = random_mixed_input(random);
     const InternedInput input = intern(small.decomposition, small.dependencies, small.multivalued);
-    const MixedByDefinition truth = by_definition(input);
+    const MixedByDefinition truth = mixed_by_definition(input);
     const DependencyIndex index = functional_index(input);
     MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
     const DependencyIndex fds_alone(input.lhs, input.rhs, input.attribute_count());
@@ -108,7 +90,7 @@ TEST(DependencyBasis, RulesOfInference) {
     const InternedInput input = intern({{"A", "B", "C", "D"}}, c.fds, c.mvds);
     const DependencyIndex index = functional_index(input);
     MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
-    const MixedByDefinition truth = by_definition(input);
+    const MixedByDefinition truth = mixed_by_definition(input);
     std::vector<AttributeId> x, y;
     for (AttributeId a = 0; a < input.attribute_count(); ++a) {
       if (std::find(c.x.begin(), c.x.end(), input.name(a)) != c.x.end()) x.push_back(a);

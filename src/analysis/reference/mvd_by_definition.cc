@@ -81,6 +81,24 @@ Mask closure(const Masks& m, Mask x) {
 
 }  // namespace
 
+NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
+  NameSet names;
+  for (AttributeId id : ids)
+    names.emplace(input.name(id));
+  return names;
+}
+
+MixedByDefinition mixed_by_definition(const InternedInput& input) {
+  MixedByDefinition d;
+  for (AttributeId a = 0; a < input.attribute_count(); ++a)
+    d.universe.emplace(input.name(a));
+  for (std::size_t i = 0; i < input.lhs.size(); ++i)
+    d.fds.push_back({names_of(input, input.lhs[i]), names_of(input, input.rhs[i])});
+  for (std::size_t i = 0; i < input.mvd_lhs.size(); ++i)
+    d.mvds.push_back({names_of(input, input.mvd_lhs[i]), names_of(input, input.mvd_rhs[i])});
+  return d;
+}
+
 bool implies_by_truth(const MixedByDefinition& d, const NameSet& lhs, const NameSet& rhs,
                       bool multivalued) {
   const Masks m = masks_of(d);
