@@ -9,7 +9,6 @@ MultivaluedRules::MultivaluedRules(const DependencyIndex& fds, const IdLists& lh
       n_(attribute_count),
       mvd_lhs_(distinct_sorted(lhs)),
       in_closure_(attribute_count),
-      reported_(attribute_count),
       touched_(fds.size() + lhs.size()),
       seen_(lhs.size(), 0),
       seen_at_(lhs.size(), 0),
@@ -41,7 +40,6 @@ MultivaluedRules::MultivaluedRules(const DependencyIndex& fds, const IdLists& lh
 
 void MultivaluedRules::begin() {
   in_closure_.clear_all();
-  reported_.clear_all();
   active_ = false;
   if (++seen_stamp_ == 0) {
     std::fill(seen_at_.begin(), seen_at_.end(), 0);
@@ -148,9 +146,15 @@ void MultivaluedRules::freed(std::uint32_t i, std::uint32_t block) {
 }
 
 void MultivaluedRules::singleton(AttributeId a) {
-  if (!brought_in_[a] || reported_.has(a) || in_closure_.has(a)) return;
-  reported_.set(a);
+  if (brought_in_[a] && !in_closure_.has(a)) absorb(a);
+}
+
+void MultivaluedRules::absorb(AttributeId a) {
+  // In the closure from now on; the engine learns of it through `found`.
+  in_closure_.set(a);
   found_.push_back(a);
+  ++work_;
+  leave_block(a);
 }
 
 void MultivaluedRules::mark(AttributeId a, std::uint32_t block) {
@@ -263,14 +267,8 @@ void MultivaluedRules::refine(const Item& item, std::span<const AttributeId> par
     // U -> A as U ->> A: A leaves every block that U does not meet.
     for (AttributeId a : part) {
       const std::uint32_t block = block_[a];
-      if (block == kNone || count(i, block) != 0) continue;
-      if (size(block) == 1) {
-        singleton(a);
-        continue;
-      }
-      mark(a, block);
-      marked_[block] = 0;
-      split(block, 1);
+      // {A} becomes a block, and A, on the right side of an FD, follows.
+      if (block != kNone && count(i, block) == 0) absorb(a);
     }
     return;
   }

@@ -85,7 +85,10 @@ class MultivaluedRules final : public ClosureRules {
   void touch(std::uint32_t i);
   // Queues the right side of i within `block`, now free of its left side.
   void freed(std::uint32_t i, std::uint32_t block);
+  // `a` is a block of its own: when an FD brings it in, it follows.
   void singleton(AttributeId a);
+  // Puts `a`, which follows, into the closure and out of its block.
+  void absorb(AttributeId a);
   void mark(AttributeId a, std::uint32_t block);
 
   const DependencyIndex& fds_;
@@ -100,7 +103,6 @@ class MultivaluedRules final : public ClosureRules {
 
   // One closure's state.
   Marks in_closure_;
-  Marks reported_;
   Marks touched_;  // per dependency: its counts are set
   bool active_ = false;
   std::vector<std::uint32_t> seen_;  // per multivalued dependency: its left side's names arrived
