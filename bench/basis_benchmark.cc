@@ -13,9 +13,12 @@
 #include <string>
 
 #include "analysis/mvd/dependency_basis.h"
-#include "cli/reader.h"
+#include "formats/reader.h"
 #include "gen/families/families.h"
 #include "gen/instance_io.h"
+
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "analysis/closure/dependency_forms.h"
 
+namespace fdpreserve::core {
+
 DependencyIndex functional_index(const InternedInput& input) {
   const DependencyLists plain = nontrivial(input.lhs, input.rhs);
   std::vector<std::uint32_t> all(plain.size());
@@ -52,3 +54,5 @@ std::vector<std::vector<AttributeId>> dependency_basis(MixedClosure& mixed,
   }
   return blocks;
 }
+
+}  // namespace fdpreserve::core

@@ -12,6 +12,8 @@
 #include "analysis/mvd/multivalued_rules.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 // The closure engine over the functional dependencies, following the rules
 // of the multivalued ones (multivalued_rules.h): every closure it computes
 // is the closure under both, and works wherever a ClosureComputer does
@@ -49,5 +51,7 @@ std::vector<AttributeId> mixed_closure(MixedClosure& mixed, std::span<const Attr
 // the basis lists the names of X as blocks of their own besides.)
 std::vector<std::vector<AttributeId>> dependency_basis(MixedClosure& mixed,
                                                        std::span<const AttributeId> x);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_DEPENDENCY_BASIS_H_

@@ -8,6 +8,8 @@
 #include "analysis/reference/mvd_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 std::vector<AttributeId> random_subset(std::mt19937& random, std::size_t count) {
@@ -104,3 +106,5 @@ TEST(DependencyBasis, RulesOfInference) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

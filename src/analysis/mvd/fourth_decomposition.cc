@@ -7,6 +7,8 @@
 #include "analysis/closure/schema_index.h"
 #include "analysis/mvd/fourth_normal_form.h"
 
+namespace fdpreserve::core {
+
 FourthDecomposition decompose_into_fourth(std::span<const AttributeId> relation,
                                           MixedClosure& mixed, std::uint64_t budget,
                                           StopFlag stop) {
@@ -39,3 +41,5 @@ FourthDecomposition decompose_into_fourth(std::span<const AttributeId> relation,
   result.schemas = without_contained(settled, mixed.attribute_count());
   return result;
 }
+
+}  // namespace fdpreserve::core

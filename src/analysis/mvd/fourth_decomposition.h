@@ -15,6 +15,8 @@
 #include "analysis/mvd/dependency_basis.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct FourthDecomposition {
   IdLists schemas;      // each sorted, in the order they were settled
   bool decided = true;  // every part proven in 4NF; otherwise the budget left some as they were
@@ -26,5 +28,7 @@ FourthDecomposition decompose_into_fourth(std::span<const AttributeId> relation,
                                           MixedClosure& mixed,
                                           std::uint64_t budget = kDefaultWorkBudget,
                                           StopFlag stop = nullptr);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_FOURTH_DECOMPOSITION_H_

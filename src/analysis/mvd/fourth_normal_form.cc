@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace fdpreserve::core {
+
 namespace {
 
 constexpr std::uint32_t kInClosure = 0xffffffffU;
@@ -97,3 +99,5 @@ Search fourth_form_violation(std::span<const AttributeId> schema,
   }
   return Search::none;
 }
+
+}  // namespace fdpreserve::core

@@ -14,6 +14,8 @@
 #include "analysis/forms/normal_forms.h"
 #include "analysis/mvd/dependency_basis.h"
 
+namespace fdpreserve::core {
+
 // `schema` sorted, each id once; `keys` keys of it already known (each
 // sorted), to skip superkeys without a closure. Found: `violation` breaks
 // 4NF, its X the first by size and names, its W the block of the first name
@@ -21,5 +23,7 @@
 Search fourth_form_violation(std::span<const AttributeId> schema,
                              const std::vector<std::vector<AttributeId>>& keys, MixedClosure& mixed,
                              WorkBudget& budget, MultivaluedViolation& violation);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_FOURTH_NORMAL_FORM_H_

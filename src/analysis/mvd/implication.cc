@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace fdpreserve::core {
+
 bool implies_functional(MixedClosure& mixed, std::span<const AttributeId> lhs,
                         std::span<const AttributeId> rhs) {
   ClosureComputer& closure = mixed.closure();
@@ -28,3 +30,5 @@ bool implies_multivalued(MixedClosure& mixed, std::span<const AttributeId> lhs,
   }
   return true;
 }
+
+}  // namespace fdpreserve::core

@@ -7,6 +7,8 @@
 
 #include "analysis/mvd/dependency_basis.h"
 
+namespace fdpreserve::core {
+
 // lhs -> rhs: rhs lies within the closure of lhs. One closure.
 bool implies_functional(MixedClosure& mixed, std::span<const AttributeId> lhs,
                         std::span<const AttributeId> rhs);
@@ -15,5 +17,7 @@ bool implies_functional(MixedClosure& mixed, std::span<const AttributeId> lhs,
 // closure and a pass over the names.
 bool implies_multivalued(MixedClosure& mixed, std::span<const AttributeId> lhs,
                          std::span<const AttributeId> rhs);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_IMPLICATION_H_

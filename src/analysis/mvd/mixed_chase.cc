@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using Row = std::vector<std::uint32_t>;
@@ -134,3 +136,5 @@ MixedChase chase_with_multivalued(const IdLists& schemas, MixedClosure& mixed, W
   }
   return finish(false);
 }
+
+}  // namespace fdpreserve::core

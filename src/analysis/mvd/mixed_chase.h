@@ -26,6 +26,8 @@
 #include "analysis/mvd/dependency_basis.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 struct MixedChase {
   // None when there is no sub-schema or the budget ran out first.
   std::optional<bool> lossless;
@@ -42,5 +44,7 @@ struct MixedChase {
 };
 
 MixedChase chase_with_multivalued(const IdLists& schemas, MixedClosure& mixed, WorkBudget& budget);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_MIXED_CHASE_H_

@@ -8,6 +8,8 @@
 #include "analysis/reference/mvd_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 std::vector<NameSet> schema_names(const InternedInput& input, const IdLists& schemas) {
@@ -179,3 +181,5 @@ TEST(FourthDecomposition, TextbookExercises) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

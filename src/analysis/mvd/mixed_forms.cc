@@ -4,6 +4,8 @@
 
 #include "analysis/mvd/fourth_normal_form.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 constexpr std::uint64_t kShareOfR = 20;
@@ -55,3 +57,5 @@ DesignForms analyse_mixed_forms(const IdLists& schemas, MixedClosure& mixed, std
                   [&](const FormVerdict& v) { return v.form == result.lowest && v.decided; });
   return result;
 }
+
+}  // namespace fdpreserve::core

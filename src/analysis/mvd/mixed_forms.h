@@ -12,6 +12,8 @@
 #include "analysis/forms/design_forms.h"
 #include "analysis/mvd/dependency_basis.h"
 
+namespace fdpreserve::core {
+
 // As analyse_forms (design_forms.h); a sub-schema in BCNF also gets the 4NF
 // search with a budget of its own: form 4NF when it is in 4NF, BCNF decided
 // with a multivalued violation when it is not, BCNF undecided when the
@@ -22,5 +24,7 @@ DesignForms analyse_mixed_forms(const IdLists& schemas, MixedClosure& mixed,
 // The 4NF part of a verdict: `verdict` in BCNF gets 4NF or the violation.
 void add_fourth_form(std::span<const AttributeId> schema, MixedClosure& mixed, WorkBudget& budget,
                      FormVerdict& verdict);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_MIXED_FORMS_H_

@@ -8,6 +8,8 @@
 #include "analysis/reference/mvd_by_definition.h"
 #include "analysis/reference/random_input.h"
 
+namespace fdpreserve::core {
+
 namespace {
 
 // The form by definition under every FD that follows, 4NF on top.
@@ -122,3 +124,5 @@ TEST(MixedForms, MatchDefinitionsOnSmallInputs) {
 }
 
 }  // namespace
+
+}  // namespace fdpreserve::core

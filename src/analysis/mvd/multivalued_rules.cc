@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fdpreserve::core {
+
 MultivaluedRules::MultivaluedRules(const DependencyIndex& fds, const IdLists& lhs,
                                    const IdLists& rhs, std::size_t attribute_count)
     : fds_(fds),
@@ -285,3 +287,5 @@ void MultivaluedRules::refine(const Item& item, std::span<const AttributeId> par
     split(block, marked);
   }
 }
+
+}  // namespace fdpreserve::core

@@ -38,6 +38,8 @@
 #include "analysis/mvd/pair_counts.h"
 #include "model/id_lists.h"
 
+namespace fdpreserve::core {
+
 class MultivaluedRules final : public ClosureRules {
  public:
   // `fds`: the index the engine runs on; `lhs[i] ->> rhs[i]` the multivalued
@@ -123,5 +125,7 @@ class MultivaluedRules final : public ClosureRules {
   std::vector<std::uint32_t> blocks_marked_;
   std::uint64_t work_ = 0;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_MULTIVALUED_RULES_H_

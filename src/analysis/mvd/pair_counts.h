@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fdpreserve::core {
+
 class PairCounts {
  public:
   void clear() {
@@ -73,5 +75,7 @@ class PairCounts {
   std::uint32_t stamp_ = 1;
   std::size_t used_ = 0;
 };
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_MVD_PAIR_COUNTS_H_

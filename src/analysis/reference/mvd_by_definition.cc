@@ -4,6 +4,8 @@
 #include <bit>
 #include <set>
 
+namespace fdpreserve::core {
+
 namespace {
 
 using Mask = unsigned;
@@ -241,3 +243,5 @@ bool has_whole_row(const std::vector<std::vector<unsigned>>& rows,
     return true;
   });
 }
+
+}  // namespace fdpreserve::core

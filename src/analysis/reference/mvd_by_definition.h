@@ -17,6 +17,8 @@
 #include "analysis/reference/brute_force.h"
 #include "model/interned.h"
 
+namespace fdpreserve::core {
+
 struct MixedByDefinition {
   NameSet universe;
   std::vector<NameDependency> fds;
@@ -63,5 +65,7 @@ std::vector<std::vector<unsigned>> mixed_chase_by_definition(const MixedByDefini
 // sub-schemas.
 bool has_whole_row(const std::vector<std::vector<unsigned>>& rows,
                    const std::vector<Attribute>& columns, const std::vector<NameSet>& schemas);
+
+}  // namespace fdpreserve::core
 
 #endif  // FDPRESERVE_ANALYSIS_REFERENCE_MVD_BY_DEFINITION_H_
