@@ -46,11 +46,13 @@ DesignForms analyse_mixed_forms(const IdLists& schemas, MixedClosure& mixed, std
   for (std::size_t s = 0; s < schemas.size(); ++s) {
     poll_stop(stop);
     WorkBudget work{budget, 0, stop};
-    FormVerdict& verdict = result.forms.emplace_back(normal_form(schemas[s], closure, work));
+    FormVerdict verdict = normal_form(schemas[s], closure, work);
     WorkBudget fourth{budget, 0, stop};
     add_fourth_form(schemas[s], mixed, fourth, verdict);
     result.lowest = std::min(result.lowest, verdict.form);
+    result.forms.push_back(verdict);
   }
+  result.forms.shrink_to_fit();
   result.lowest_decided =
       result.forms.empty() ||
       std::any_of(result.forms.begin(), result.forms.end(),
