@@ -551,10 +551,14 @@ describe('large inputs', () => {
     assert.match(counts, /^30,000 in all: .* [1-9][0-9,]* derived, [1-9][0-9,]* lost\.$/);
     assert.match(await text_of(page, '#explain'), /^Work out the steps of the [0-9,]+ derived dependencies too/);
     assert.match(await text_of(page, '#first-lost'), /^First lost dependency \(line [0-9]+\): /);
-    // Too many sub-schemas for the tableau: a line says so.
+    // No tableau for this many sub-schemas: a line says why (too large, or
+    // the quick tests decided the join and the chase never ran).
     assert.ok(['lossless', 'lossy'].includes(await lossless_of(page)));
     assert.equal(await page.$('#lossless-details table'), null);
-    assert.match(await text_of(page, '#lossless-details'), /at most 16 sub-schemas and 16 attributes|too large to show/);
+    assert.match(
+      await text_of(page, '#lossless-details'),
+      /at most 16 sub-schemas and 16 attributes|too large to show|no tableau or steps to show/,
+    );
     // The first 50 sub-schemas, each with its form, then how many more there
     // are, then those below BCNF among them.
     const items = await page.$$eval('#schemas > li', (nodes) =>
