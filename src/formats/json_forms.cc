@@ -13,6 +13,8 @@ const char* form_name(NormalForm form) {
       return "3NF";
     case NormalForm::boyce_codd:
       return "BCNF";
+    case NormalForm::fourth:
+      return "4NF";
   }
   return "";
 }

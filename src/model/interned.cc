@@ -59,11 +59,18 @@ void NameInterner::finish(InternedInput& input) {
   renumber(input.schemas, new_id);
   renumber(input.lhs, new_id);
   renumber(input.rhs, new_id);
+  renumber(input.mvd_lhs, new_id);
+  renumber(input.mvd_rhs, new_id);
   *this = NameInterner();
 }
 
 InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies) {
   return intern_lists(decomposition, dependencies);
+}
+
+InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies,
+                     const MultivaluedSet& multivalued) {
+  return intern_lists(decomposition, dependencies, [] {}, multivalued);
 }
 
 void to_model(const InternedInput& input, Decomposition& decomposition,

@@ -29,6 +29,10 @@ struct InternedInput {
   // Per dependency, the 1-based line of the text that holds it, when the
   // reader was asked to note them; empty otherwise.
   std::vector<std::size_t> dependency_lines;
+  // The multivalued dependencies mvd_lhs[i] ->> mvd_rhs[i], beside the
+  // functional ones; none with functional dependencies alone.
+  IdLists mvd_lhs;
+  IdLists mvd_rhs;
 
   std::size_t attribute_count() const { return name_ends.size(); }
   std::size_t dependency_count() const { return lhs.size(); }
@@ -56,11 +60,12 @@ class NameInterner {
 };
 
 // Lists of names interned in order: `schemas`, then each dependency's `lhs`
-// and `rhs`. Any lists of strings will do, and any dependency type with
-// those two members. `each()` is called before each dependency: a caller may
-// poll a stop flag there and throw.
-template <class Schemas, class Dependencies, class Each>
-InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies, Each&& each) {
+// and `rhs`, then each multivalued one's. Any lists of strings will do, and
+// any dependency types with those two members. `each()` is called before
+// each dependency: a caller may poll a stop flag there and throw.
+template <class Schemas, class Dependencies, class Each, class Multivalued = MultivaluedSet>
+InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependencies, Each&& each,
+                           const Multivalued& multivalued = {}) {
   InternedInput input;
   NameInterner interner;
   auto add = [&](IdLists& lists, const auto& names) {
@@ -75,6 +80,10 @@ InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependenc
     add(input.lhs, dependency.lhs);
     add(input.rhs, dependency.rhs);
   }
+  for (const auto& dependency : multivalued) {
+    add(input.mvd_lhs, dependency.lhs);
+    add(input.mvd_rhs, dependency.rhs);
+  }
   interner.finish(input);
   return input;
 }
@@ -86,6 +95,8 @@ InternedInput intern_lists(const Schemas& schemas, const Dependencies& dependenc
 
 // The same content in either form.
 InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies);
+InternedInput intern(const Decomposition& decomposition, const DependencySet& dependencies,
+                     const MultivaluedSet& multivalued);
 void to_model(const InternedInput& input, Decomposition& decomposition,
               DependencySet& dependencies);
 

@@ -1,6 +1,6 @@
 // The values that the whole program passes around: attribute names, lists of
 // them, the decomposition of a relation schema into sub-schemas, and the
-// functional dependencies over the attribute names.
+// functional and multivalued dependencies over the attribute names.
 #ifndef FDPRESERVE_MODEL_TYPES_H_
 #define FDPRESERVE_MODEL_TYPES_H_
 
@@ -34,6 +34,19 @@ struct FunctionalDependency {
 
 // The dependencies, in input order. It may be empty.
 using DependencySet = std::vector<FunctionalDependency>;
+
+// lhs ->> rhs: a multivalued dependency, full over all the names of its
+// input; the right side is read without the names of the left side.
+struct MultivaluedDependency {
+  AttributeList lhs;
+  AttributeList rhs;
+
+  bool operator==(const MultivaluedDependency&) const = default;
+};
+
+// The multivalued dependencies, in input order; none with functional
+// dependencies alone.
+using MultivaluedSet = std::vector<MultivaluedDependency>;
 
 }  // namespace fdpreserve::core
 

@@ -289,7 +289,8 @@ std::string WebSession::propose(bool bcnf) const {
   // A copy with the proposal's sub-schemas rather than a swap: the session's
   // input stays whole even when memory runs out on the way.
   const InternedInput proposed{input_.name_bytes, input_.name_ends, proposal.schemas,
-                               input_.lhs,        input_.rhs,       input_.dependency_lines};
+                               input_.lhs,        input_.rhs,       input_.dependency_lines,
+                               input_.mvd_lhs,    input_.mvd_rhs};
   const Analysis analysis =
       analyse_decomposition(proposed, DerivedSteps::none, kDefaultWorkBudget, std::move(implying));
   const std::string text =

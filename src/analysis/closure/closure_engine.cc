@@ -63,9 +63,24 @@ void ClosureComputer::start() {
     if (d >= left_out_.size() || left_out_[d] == 0) ready_.push_back(d);
   }
   next_ready_ = 0;
+  if (rules_ != nullptr) {
+    arrivals_.clear();
+    found_.clear();
+    next_found_ = 0;
+    rules_->begin();
+  }
+}
+
+bool ClosureComputer::consult_rules() {
+  found_.clear();
+  next_found_ = 0;
+  rules_->more(arrivals_, found_);
+  arrivals_.clear();
+  return !found_.empty();
 }
 
 void ClosureComputer::arrived(AttributeId a) {
+  if (rules_ != nullptr) arrivals_.push_back(a);
   for (std::uint32_t d : index_.triggered_by(a)) {
     if (d < dependencies_seen_) look_at(d);
   }

@@ -45,6 +45,23 @@ class DependencyIndex {
   std::vector<std::uint32_t> always_ready_;
 };
 
+// Rules that bring names into a closure beyond what the dependencies of an
+// index bring (the multivalued dependencies' consequences, say), consulted
+// each time no dependency is ready.
+class ClosureRules {
+ public:
+  virtual ~ClosureRules() = default;
+  // A new closure begins.
+  virtual void begin() = 0;
+  // `arrived`: the names that came into the closure since the last call, in
+  // order (a name may come twice). Puts into `found` names that follow from
+  // the closure so far.
+  virtual void more(std::span<const AttributeId> arrived, std::vector<AttributeId>& found) = 0;
+  // The units of work done since the last call, as a work budget counts
+  // them (see work_budget.h).
+  virtual std::uint64_t take_work() = 0;
+};
+
 // The closure of a set of attributes: a dependency fires when every attribute
 // of its left side has arrived, and its right side arrives. A dependency is
 // looked at when its trigger arrives; if part of its left side is still
@@ -98,6 +115,14 @@ class ClosureComputer {
     floor_ = floor;
   }
 
+  // From the next closure on, `rules` (which must outlive their use) bring
+  // names in too whenever no dependency is ready; null for none. Not to be
+  // combined with skip_below.
+  void follow(ClosureRules* rules) { rules_ = rules; }
+  bool has_rules() const { return rules_ != nullptr; }
+  // The work of the rules since the last call; 0 without rules.
+  std::uint64_t take_rule_work() { return rules_ != nullptr ? rules_->take_work() : 0; }
+
   // Whether `a` is in the closure (so far, if it is unfinished).
   bool holds(AttributeId a) const { return reached_[a] == stamp_; }
 
@@ -111,6 +136,8 @@ class ClosureComputer {
  private:
   void arrived(AttributeId a);
   void look_at(std::uint32_t d);
+  // Asks the rules for more names; false when they have none.
+  bool consult_rules();
 
   const DependencyIndex& index_;
   std::size_t dependencies_seen_ = 0;  // the index size at start()
@@ -127,20 +154,33 @@ class ClosureComputer {
   std::span<const char> left_out_;
   std::span<const std::uint32_t> ranks_;
   std::uint32_t floor_ = 0;
+  ClosureRules* rules_ = nullptr;
+  std::vector<AttributeId> arrivals_;  // with rules: the arrivals they have not seen
+  std::vector<AttributeId> found_;     // with rules: what they found, from next_found_ on to add
+  std::size_t next_found_ = 0;
 };
 
 template <class OnFire, class OnReach>
 bool ClosureComputer::drain(OnFire&& on_fire, OnReach&& on_reach) {
   bool go_on = true;
-  while (go_on && next_ready_ < ready_.size()) {
-    std::uint32_t fired = ready_[next_ready_++];
-    on_fire(fired);
-    for (AttributeId a : index_.rhs(fired)) {
-      if (reached_[a] == stamp_ || (floor_ != 0 && ranks_[a] < floor_)) continue;
-      reached_[a] = stamp_;
-      arrived(a);
-      go_on = on_reach(a) && go_on;
+  while (true) {
+    while (go_on && next_ready_ < ready_.size()) {
+      std::uint32_t fired = ready_[next_ready_++];
+      on_fire(fired);
+      for (AttributeId a : index_.rhs(fired)) {
+        if (reached_[a] == stamp_ || (floor_ != 0 && ranks_[a] < floor_)) continue;
+        reached_[a] = stamp_;
+        arrived(a);
+        go_on = on_reach(a) && go_on;
+      }
     }
+    if (!go_on || rules_ == nullptr) break;
+    if (next_found_ == found_.size() && !consult_rules()) break;
+    AttributeId a = found_[next_found_++];
+    if (reached_[a] == stamp_) continue;
+    reached_[a] = stamp_;
+    arrived(a);
+    go_on = on_reach(a);
   }
   return go_on;
 }

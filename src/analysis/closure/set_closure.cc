@@ -9,7 +9,10 @@ SetClosure::SetClosure(std::span<const AttributeId> set, ClosureComputer& closur
     : set_(set),
       closure_(closure),
       budget_(budget),
-      shortcuts_(shortcuts != nullptr && shortcuts->serve(closure.index()) ? shortcuts : nullptr) {
+      // Shortcuts know the dependencies of the index alone, not the closure's rules.
+      shortcuts_(shortcuts != nullptr && shortcuts->serve(closure.index()) && !closure.has_rules()
+                     ? shortcuts
+                     : nullptr) {
   if (shortcuts_ != nullptr && !set.empty()) {
     floor_ = shortcuts_->ranks()[set.front()];
     for (AttributeId a : set)
@@ -55,6 +58,7 @@ bool SetClosure::run(const Members& in, std::span<const std::size_t> wanted) {
                    if (is_wanted(a)) --missing;
                    return missing > 0;
                  });
+  budget_.charge(closure_.take_rule_work());
   closure_.skip_below({}, 0);
   return true;
 }

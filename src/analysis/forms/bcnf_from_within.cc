@@ -10,6 +10,8 @@ namespace fdpreserve::core {
 
 std::optional<KeyList> bcnf_from_within(std::span<const AttributeId> ids, ClosureComputer& closure,
                                         WorkBudget& budget, ClosureShortcuts* shortcuts) {
+  // The proof reads the dependencies of the index, which rules go beyond.
+  if (closure.has_rules()) return std::nullopt;
   BudgetShare share(budget, budget.left() / 4);
   if (budget.spent()) return std::nullopt;
   budget.charge(1);

@@ -13,7 +13,7 @@ std::vector<AttributeId> copy_of(std::span<const AttributeId> ids) {
 }  // namespace
 
 void FormVerdicts::push_back(const FormVerdict& verdict) {
-  if (lists_.size() + verdict.keys.keys.size() + 4 > UINT32_MAX ||
+  if (lists_.size() + verdict.keys.keys.size() + 6 > UINT32_MAX ||
       verdict.keys.keys.size() > UINT32_MAX) {
     throw std::length_error("too many normal-form verdicts");
   }
@@ -32,6 +32,11 @@ void FormVerdicts::push_back(const FormVerdict& verdict) {
     record.violation_rhs = verdict.violation->rhs;
     lists_.add_list(verdict.violation->lhs);
     lists_.add_list(verdict.violation->key);
+  }
+  if (verdict.multivalued_violation) {
+    record.has_multivalued_violation = true;
+    lists_.add_list(verdict.multivalued_violation->lhs);
+    lists_.add_list(verdict.multivalued_violation->rhs);
   }
   records_.push_back(record);
 }
@@ -59,6 +64,11 @@ FormVerdict FormVerdicts::operator[](std::size_t s) const {
     violation.rhs = record.violation_rhs;
     violation.lhs = copy_of(lists_[list++]);
     violation.key = copy_of(lists_[list++]);
+  }
+  if (record.has_multivalued_violation) {
+    MultivaluedViolation& violation = verdict.multivalued_violation.emplace();
+    violation.lhs = copy_of(lists_[list++]);
+    violation.rhs = copy_of(lists_[list++]);
   }
   return verdict;
 }

@@ -67,6 +67,7 @@ class FormVerdicts {
     bool decided = false;
     bool keys_complete = false;
     bool has_violation = false;
+    bool has_multivalued_violation = false;  // its lists after the violation's
   };
   std::vector<Record> records_;
   IdLists lists_;

@@ -26,7 +26,9 @@
 
 namespace fdpreserve::core {
 
-enum class NormalForm : std::uint8_t { first, second, third, boyce_codd };
+// `fourth` (4NF) only under multivalued dependencies too: with functional
+// dependencies alone it is BCNF.
+enum class NormalForm : std::uint8_t { first, second, third, boyce_codd, fourth };
 
 // lhs -> rhs breaks the rule of a form: lhs within R, rhs in R outside lhs
 // and in its closure. For BCNF lhs is no superkey; for 3NF, in addition, rhs
@@ -38,6 +40,14 @@ struct FormViolation {
   std::vector<AttributeId> key;
 };
 
+// X ->> W breaks 4NF in R: X within R and no superkey of R, W = Y ∩ R for
+// some X ->> Y that follows, neither empty nor all of R \ X. X ->> W itself
+// need not follow on the names outside R.
+struct MultivaluedViolation {
+  std::vector<AttributeId> lhs;  // ascending
+  std::vector<AttributeId> rhs;  // ascending
+};
+
 struct FormVerdict {
   // The highest form proven. When `decided`, R is not in the next one up (if
   // any), and `violation` shows why; otherwise whether R is in the next form
@@ -46,6 +56,9 @@ struct FormVerdict {
   bool decided = false;
   KeyList keys;  // found with half of the budget
   std::optional<FormViolation> violation;
+  // Under multivalued dependencies, for a set in BCNF and not in 4NF (form
+  // BCNF, decided): why.
+  std::optional<MultivaluedViolation> multivalued_violation;
 };
 
 // The normal form of `schema` (any order, repeats ignored) under the

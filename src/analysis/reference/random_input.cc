@@ -45,4 +45,28 @@ SmallInput random_form_input(std::mt19937& random) {
   return input;
 }
 
+MixedInput random_mixed_input(std::mt19937& random) {
+  static const AttributeList kNames = {"A", "B", "C", "D", "E", "F", "G"};
+  auto pick_set = [&](unsigned size) {
+    AttributeList names = kNames;
+    std::shuffle(names.begin(), names.end(), random);
+    names.resize(size);
+    return names;
+  };
+  MixedInput input;
+  input.decomposition.resize(1 + random() % 3);
+  for (AttributeList& schema : input.decomposition)
+    schema = pick_set(2 + random() % 5);
+  input.dependencies.resize(random() % 5);
+  for (FunctionalDependency& d : input.dependencies) {
+    d = FunctionalDependency{pick_set(random() % 8 == 0 ? 0 : 1 + random() % 2),
+                             pick_set(1 + random() % 2), 0};
+  }
+  input.multivalued.resize(1 + random() % 3);
+  for (MultivaluedDependency& d : input.multivalued)
+    d = MultivaluedDependency{pick_set(random() % 8 == 0 ? 0 : 1 + random() % 2),
+                              pick_set(1 + random() % 3)};
+  return input;
+}
+
 }  // namespace fdpreserve::core

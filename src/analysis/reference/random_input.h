@@ -17,6 +17,12 @@ struct SmallInput {
   DependencySet dependencies;   // up to 5, sides of up to 3 names
 };
 
+struct MixedInput {
+  Decomposition decomposition;
+  DependencySet dependencies;
+  MultivaluedSet multivalued;
+};
+
 // The next input drawn from `random`; the same seed gives the same inputs.
 SmallInput random_small_input(std::mt19937& random);
 
@@ -25,6 +31,12 @@ SmallInput random_small_input(std::mt19937& random);
 // to 3 names (rarely none) and right sides of 1 or 2, so that names outside a
 // sub-schema, and outside every one, often take part.
 SmallInput random_form_input(std::mt19937& random);
+
+// Inputs with multivalued dependencies: 1 to 3 sub-schemas of 2 to 6
+// distinct names out of 7 plain ones, up to 4 functional dependencies and 1
+// to 3 multivalued ones with left sides of up to 2 names (now and then none)
+// and right sides of 1 to 3, which may share names with the left.
+MixedInput random_mixed_input(std::mt19937& random);
 
 }  // namespace fdpreserve::core
 

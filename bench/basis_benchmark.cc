@@ -1,0 +1,109 @@
+// The dependency basis and the closure under functional and multivalued
+// dependencies together, against the closure under the functional ones
+// alone, per call: generated functional dependencies (synth3nf) with seeded
+// random multivalued ones beside them. Run by hand:
+//   build/release/bench/fdpreserve_basis_benchmark
+// Arguments: functional dependencies, multivalued ones, names. The start
+// sets are random: a left side of a multivalued dependency and two names
+// more, so that the partition of the basis comes into play at every call.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "analysis/mvd/dependency_basis.h"
+#include "formats/reader.h"
+#include "gen/families/families.h"
+#include "gen/instance_io.h"
+
+using namespace fdpreserve::core;
+using namespace fdpreserve::formats;
+
+namespace {
+
+InternedInput generate(std::int64_t fds, std::int64_t mvds, int names) {
+  const Generated generated = generate_family("synth3nf", fds, names, 1);
+  std::string text = render_instance(generated.instance);
+  std::mt19937 random(static_cast<unsigned>(fds + mvds));
+  InternedInput input = parse_input(text);
+  const auto n = static_cast<AttributeId>(input.attribute_count());
+  for (std::int64_t m = 0; m < mvds; ++m) {
+    for (unsigned k = 1 + random() % 3; k > 0; --k)
+      input.mvd_lhs.ids.push_back(random() % n);
+    input.mvd_lhs.end_list();
+    for (unsigned k = 2 + random() % 19; k > 0; --k)
+      input.mvd_rhs.ids.push_back(random() % n);
+    input.mvd_rhs.end_list();
+  }
+  return input;
+}
+
+std::vector<std::vector<AttributeId>> start_sets(const InternedInput& input) {
+  std::mt19937 random(7);
+  std::vector<std::vector<AttributeId>> sets;
+  const auto n = static_cast<AttributeId>(input.attribute_count());
+  for (int i = 0; i < 64; ++i) {
+    std::vector<AttributeId> x;
+    if (input.mvd_lhs.size() > 0) {
+      const auto side = input.mvd_lhs[random() % input.mvd_lhs.size()];
+      x.assign(side.begin(), side.end());
+    }
+    x.push_back(random() % n);
+    x.push_back(random() % n);
+    sets.push_back(std::move(x));
+  }
+  return sets;
+}
+
+void fds_alone(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = functional_index(input);
+  ClosureComputer closure(index, input.attribute_count());
+  const auto sets = start_sets(input);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    closure.run(
+        sets[i++ % sets.size()], [](std::uint32_t) {}, [](AttributeId) { return true; });
+    benchmark::DoNotOptimize(closure.holds(0));
+  }
+}
+
+void mixed_closure_of(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = functional_index(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  const auto sets = start_sets(input);
+  std::size_t i = 0;
+  std::size_t closed = 0;
+  for (auto _ : state)
+    closed += mixed_closure(mixed, sets[i++ % sets.size()]).size();
+  state.counters["names in closure"] =
+      static_cast<double>(closed) / static_cast<double>(state.iterations());
+}
+
+void basis_of(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = functional_index(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  const auto sets = start_sets(input);
+  std::size_t i = 0;
+  std::size_t blocks = 0;
+  for (auto _ : state)
+    blocks += dependency_basis(mixed, sets[i++ % sets.size()]).size();
+  state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Args({10'000, 100, 300})->Args({100'000, 1'000, 3'000})->Args({100'000, 0, 3'000});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(fds_alone)->Apply(sizes);
+BENCHMARK(mixed_closure_of)->Apply(sizes);
+BENCHMARK(basis_of)->Apply(sizes);
+
+}  // namespace
