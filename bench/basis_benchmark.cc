@@ -1,7 +1,8 @@
 // The dependency basis and the closure under functional and multivalued
 // dependencies together, against the closure under the functional ones
 // alone, per call: generated functional dependencies (synth3nf) with seeded
-// random multivalued ones beside them. Run by hand:
+// random multivalued ones beside them, and the keys and normal forms under
+// either. Run by hand:
 //   build/release/bench/fdpreserve_basis_benchmark
 // Arguments: functional dependencies, multivalued ones, names. The start
 // sets are random: a left side of a multivalued dependency and two names
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "analysis/mvd/dependency_basis.h"
+#include "analysis/mvd/mixed_forms.h"
+#include "analysis/preservation/cover.h"
 #include "formats/reader.h"
 #include "gen/families/families.h"
 #include "gen/instance_io.h"
@@ -102,8 +105,55 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+// The basis under a part of the functional dependencies that implies all
+// of them, as the analysis runs it: the same blocks, fewer dependencies.
+void basis_under_implying(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  const auto sets = start_sets(input);
+  std::size_t i = 0;
+  std::size_t blocks = 0;
+  for (auto _ : state)
+    blocks += dependency_basis(mixed, sets[i++ % sets.size()]).size();
+  state.counters["blocks"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
+  state.counters["dependencies"] = static_cast<double>(index.size());
+}
+
+// The keys of R and every sub-schema's normal form, as the report finds
+// them: under the functional dependencies alone, and under both kinds (4NF
+// on top).
+void forms_under_fds(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  for (auto _ : state) {
+    const DesignForms forms = analyse_forms(input.schemas, index, input.attribute_count(), {});
+    benchmark::DoNotOptimize(forms.lowest);
+  }
+}
+
+void forms_under_both(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  for (auto _ : state) {
+    const DesignForms forms = analyse_mixed_forms(input.schemas, mixed);
+    benchmark::DoNotOptimize(forms.lowest);
+  }
+}
+
+void forms_sizes(benchmark::internal::Benchmark* b) {
+  b->Args({10'000, 100, 300})->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(fds_alone)->Apply(sizes);
 BENCHMARK(mixed_closure_of)->Apply(sizes);
 BENCHMARK(basis_of)->Apply(sizes);
+BENCHMARK(basis_under_implying)->Apply(sizes);
+BENCHMARK(forms_under_fds)->Apply(forms_sizes);
+BENCHMARK(forms_under_both)->Apply(forms_sizes);
 
 }  // namespace
