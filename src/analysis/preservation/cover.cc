@@ -1,6 +1,7 @@
 #include "analysis/preservation/cover.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <span>
 
@@ -29,24 +30,33 @@ class ImpliedOrAdded {
       : index_(index), closure_(index, attribute_count), wanted_(attribute_count) {}
 
   // True when it was added. With `trim`, only the part of `rhs` that the
-  // index does not imply yet is added.
-  bool add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs, bool trim = false) {
+  // index does not imply yet is added. The check charges `work` and ends
+  // where it is once `work` reaches `limit`; the part of `rhs` it has not
+  // reached by then is added.
+  bool add(std::span<const AttributeId> lhs, std::span<const AttributeId> rhs, bool trim = false,
+           std::uint64_t* work = nullptr, std::uint64_t limit = 0) {
     wanted_.clear_all();
     for (AttributeId a : rhs)
       wanted_.set(a);
     std::size_t missing = rhs.size();
+    std::uint64_t used = 1 + lhs.size();
+    for (AttributeId a : lhs)
+      used += index_.triggered_by(a).size();
     closure_.run(
-        lhs, [](std::uint32_t) {},
+        lhs, [&](std::uint32_t) { ++used; },
         [&](AttributeId a) {
           if (wanted_.has(a)) --missing;
-          return missing > 0;
+          used += 1 + index_.triggered_by(a).size();
+          return missing > 0 && (work == nullptr || *work + used < limit);
         });
+    if (work != nullptr) *work += used;
     if (missing == 0) return false;
     if (!trim) {
       index_.add(lhs, rhs);
       return true;
     }
-    // The closure ran to its end: what it lacks is what is new.
+    // What the closure lacks, at its end or where it was cut short, is what
+    // is new or not known to be implied.
     trimmed_.clear();
     for (AttributeId a : rhs) {
       if (!closure_.holds(a)) trimmed_.push_back(a);
@@ -65,17 +75,27 @@ class ImpliedOrAdded {
 }  // namespace
 
 DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count,
-                                StopFlag stop) {
+                                StopFlag stop, std::uint64_t work_per_id) {
   DependencyIndex index(attribute_count);
   ImpliedOrAdded joiner(index, attribute_count);
+  const std::uint64_t ids = 1 + dependencies.lhs.ids.size() + dependencies.rhs.ids.size() +
+                            dependencies.size() + attribute_count;
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t limit = work_per_id > most / ids ? most : work_per_id * ids;
+  std::uint64_t work = 0;
   for (std::uint32_t d : by_lhs_size(dependencies)) {
     poll_stop(stop);
-    joiner.add(dependencies.lhs[d], dependencies.rhs[d], /*trim=*/true);
+    if (work < limit) {
+      joiner.add(dependencies.lhs[d], dependencies.rhs[d], /*trim=*/true, &work, limit);
+    } else {
+      index.add(dependencies.lhs[d], dependencies.rhs[d]);
+    }
   }
   return index;
 }
 
-DependencyIndex implying_subset(const InternedInput& input, StopFlag stop) {
+DependencyIndex implying_subset(const InternedInput& input, StopFlag stop,
+                                std::uint64_t work_per_id) {
   DependencyLists grouped;
   {
     const DependencyLists all = nontrivial(input.lhs, input.rhs);
@@ -83,7 +103,7 @@ DependencyIndex implying_subset(const InternedInput& input, StopFlag stop) {
     std::iota(every.begin(), every.end(), 0);
     grouped = group_by_lhs(all, every);
   }
-  return implying_subset(grouped, input.attribute_count(), stop);
+  return implying_subset(grouped, input.attribute_count(), stop, work_per_id);
 }
 
 Cover build_cover(const DependencyLists& local, const DependencyLists& open,

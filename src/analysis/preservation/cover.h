@@ -22,16 +22,28 @@ struct Cover {
   std::vector<std::uint32_t> open_members;
 };
 
+// The work of the checks in implying_subset, per id of the dependencies'
+// sides and per name: a check costs the closure it takes, and when long
+// closures follow one another (a long chain and a dependency with an empty
+// left side, say) their sum grows with the square of the input.
+inline constexpr std::uint64_t kImplyingWorkPerId = 64;
+
 // Dependencies that imply all of `dependencies`: each joins, those with the
 // fewest left-side attributes first, unless those that joined before imply
 // it, and then with only the part of its right side they do not imply.
 // Closures under them are the same as under `dependencies`, and cheaper.
+// The checks share `work_per_id` units per id of the sides and per name (one
+// unit per closure begun, name arrived or dependency fired or looked at);
+// once these are used, the check at hand ends where it is and the rest join
+// without one, so a cover that implies them all stays linear in the input.
 // `stop` is polled between the dependencies' closures.
 DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count,
-                                StopFlag stop = nullptr);
+                                StopFlag stop = nullptr,
+                                std::uint64_t work_per_id = kImplyingWorkPerId);
 
 // The same for all the dependencies of `input`, merged by left side first.
-DependencyIndex implying_subset(const InternedInput& input, StopFlag stop = nullptr);
+DependencyIndex implying_subset(const InternedInput& input, StopFlag stop = nullptr,
+                                std::uint64_t work_per_id = kImplyingWorkPerId);
 
 // `local`: dependencies that hold within a sub-schema, merged by left side;
 // `open`: the others, merged by left side. The local dependencies, then the
