@@ -1,8 +1,9 @@
 // libFuzzer target: large decompositions of the shapes that real ones have,
 // built from a few bytes, so that every bound of the analysis is crossed
 // under the sanitizers: the closures kept for reuse (the quick tests', the
-// chase's and the normal forms' shortcuts'), the work budgets, and the
-// cells up to which the chase gives its tableau.
+// chase's and the normal forms' shortcuts'), the work budgets (the
+// searches' and the implied dependencies' checks'), and the cells up to
+// which the chase gives its tableau.
 //
 // The bytes choose up to four pieces (stars, chains, reversed chains, trees,
 // vertical partitions, lossy chains, wide relations and rows that grow
@@ -49,6 +50,8 @@ void check(bool ok, const char* what) {
 // of its length, so it is drawn shorter.
 constexpr int kMostSubSchemas = 8000;
 constexpr int kMostRowChain = 1200;
+// The sub-schemas whose keys are checked, about.
+constexpr std::size_t kCheckedSchemas = 256;
 // Inputs up to this many rows and cells are also chased literally.
 constexpr std::size_t kLiteralRows = 10;
 constexpr std::size_t kLiteralCells = 120;
@@ -129,11 +132,23 @@ std::vector<AttributeId> sorted_ids(std::span<const AttributeId> ids) {
   return out;
 }
 
-// Whether the closure of `start` holds every id of `target` (sorted).
+// Whether the closure of `start` holds every id of `target` (sorted, each
+// once). The closure stops once it does: run to its end, the closures of
+// the sub-schemas' keys along a long chain would sum to its square.
 bool reaches_all(ClosureComputer& closure, std::span<const AttributeId> start,
                  std::span<const AttributeId> target) {
-  closure.run(
-      start, [](std::uint32_t) {}, [](AttributeId) { return true; });
+  closure.start();
+  for (AttributeId a : start)
+    closure.add(a);
+  auto missing = static_cast<std::size_t>(std::count_if(
+      target.begin(), target.end(), [&](AttributeId a) { return !closure.holds(a); }));
+  if (missing > 0) {
+    closure.drain([](std::uint32_t) {},
+                  [&](AttributeId a) {
+                    if (std::binary_search(target.begin(), target.end(), a)) --missing;
+                    return missing > 0;
+                  });
+  }
   return std::all_of(target.begin(), target.end(), [&](AttributeId a) { return closure.holds(a); });
 }
 
@@ -186,8 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FuzzedDataProvider data(bytes, size);
   const Drawn drawn = draw(data);
   const InternedInput input = intern(drawn.decomposition, drawn.dependencies);
-  const DependencyIndex index = implying_subset(input);
-  ClosureComputer closure(index, input.attribute_count());
 
   // The limits: budgets from one unit up, cells about the tableau's own, and
   // bounds on the kept closures from none up.
@@ -202,6 +215,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   limits.kept_closure_ids =
       data.ConsumeBool() ? data.ConsumeIntegralInRange<std::size_t>(0, 5000) : kKeptClosureIds;
   const std::uint64_t forms_budget = data.ConsumeBool() ? limits.work : kDefaultWorkBudget;
+  // The work of the checks that leave implied dependencies out of the index
+  // every closure runs under: the default, or so little that they stop
+  // early or never start.
+  const std::uint64_t per_id[] = {kImplyingWorkPerId, 0, 1};
+  const DependencyIndex index = implying_subset(
+      input, nullptr, per_id[data.ConsumeIntegralInRange<std::size_t>(0, std::size(per_id) - 1)]);
+  ClosureComputer closure(index, input.attribute_count());
 
   // The whole analysis, as the programs run it, under the default limits
   // for the join and the drawn budget for the keys and forms.
@@ -218,7 +238,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (const std::vector<AttributeId>& key : analysis.forms.keys_of_r.keys)
     check(reaches_all(closure, key, relation), "a key of R does not reach R");
   check(analysis.forms.forms.size() == input.schemas.size(), "one form per sub-schema");
-  for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+  // The keys of sub-schemas spread over the whole list: under the whole
+  // index a closure from a star's hub fires every spoke before it reaches
+  // its own, so checking every sub-schema would cost the square of the star.
+  const std::size_t stride = std::max<std::size_t>(1, input.schemas.size() / kCheckedSchemas);
+  for (std::size_t s = 0; s < input.schemas.size(); s += stride) {
     const std::vector<AttributeId> set = sorted_ids(input.schemas[s]);
     for (const std::vector<AttributeId>& key : analysis.forms.forms[s].keys.keys)
       check(reaches_all(closure, key, set), "a key of a sub-schema does not reach it");
