@@ -50,6 +50,11 @@ void check(bool ok, const char* what) {
 // of its length, so it is drawn shorter.
 constexpr int kMostSubSchemas = 8000;
 constexpr int kMostRowChain = 1200;
+// The most work for the keys and form of one sub-schema. A search that uses
+// the programs' default of 20 million units takes seconds, and many times
+// that under the sanitizers; this much still decides the small sub-schemas
+// and runs out on the large ones.
+constexpr std::uint64_t kMostFormsBudget = 50'000;
 // The sub-schemas whose keys are checked, about.
 constexpr std::size_t kCheckedSchemas = 256;
 // Inputs up to this many rows and cells are also chased literally.
@@ -214,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       cells_choice[data.ConsumeIntegralInRange<std::size_t>(0, std::size(cells_choice) - 1)];
   limits.kept_closure_ids =
       data.ConsumeBool() ? data.ConsumeIntegralInRange<std::size_t>(0, 5000) : kKeptClosureIds;
-  const std::uint64_t forms_budget = data.ConsumeBool() ? limits.work : kDefaultWorkBudget;
+  const std::uint64_t forms_budget =
+      std::min(data.ConsumeBool() ? limits.work : kDefaultWorkBudget, kMostFormsBudget);
   // The work of the checks that leave implied dependencies out of the index
   // every closure runs under: the default, or so little that they stop
   // early or never start.
