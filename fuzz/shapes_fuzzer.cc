@@ -55,6 +55,10 @@ constexpr int kMostRowChain = 1200;
 // that under the sanitizers; this much still decides the small sub-schemas
 // and runs out on the large ones.
 constexpr std::uint64_t kMostFormsBudget = 50'000;
+// The most tableau cells asked for. A chase that gives its tableau runs over
+// all of it, about 5 s in a release build for 11 million cells, and many
+// times that under the sanitizers; the programs give at most a million.
+constexpr std::size_t kMostCells = 500'000;
 // The sub-schemas whose keys are checked, about.
 constexpr std::size_t kCheckedSchemas = 256;
 // Inputs up to this many rows and cells are also chased literally.
@@ -215,8 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   limits.max_steps = data.ConsumeIntegralInRange<std::size_t>(0, 2000);
   const std::size_t cells = input.schemas.size() * (input.attribute_count() + 1);
   const std::size_t cells_choice[] = {0, cells / 2, cells, cells + 1, ChaseLimits{}.max_cells};
-  limits.max_cells =
-      cells_choice[data.ConsumeIntegralInRange<std::size_t>(0, std::size(cells_choice) - 1)];
+  limits.max_cells = std::min(
+      cells_choice[data.ConsumeIntegralInRange<std::size_t>(0, std::size(cells_choice) - 1)],
+      kMostCells);
   limits.kept_closure_ids =
       data.ConsumeBool() ? data.ConsumeIntegralInRange<std::size_t>(0, 5000) : kKeptClosureIds;
   const std::uint64_t forms_budget =
