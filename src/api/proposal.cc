@@ -53,7 +53,8 @@ Proposal propose_under(const Decomposition& decomposition, NormalForm goal, cons
       in.input.name_bytes,    in.input.name_ends,
       data->proposal.schemas, in.input.lhs,
       in.input.rhs,           in.text_lines.empty() ? in.input.dependency_lines : in.text_lines,
-      in.input.mvd_lhs,       in.input.mvd_rhs};
+      in.input.mvd_lhs,       in.input.mvd_rhs,
+      in.input.mvd_lines};
   proposed->text = in.text;
   proposed->encoding = in.encoding;
   data->decomposition = Decomposition(std::move(proposed));

@@ -67,13 +67,19 @@ std::size_t character_size(std::string_view text, std::size_t at) {
   return end - at;
 }
 
-constexpr std::string_view kArrow = "\xE2\x86\x92";        // →
-constexpr std::string_view kDoubleArrow = "\xE2\x87\x92";  // ⇒
+constexpr std::string_view kArrow = "\xE2\x86\x92";             // →
+constexpr std::string_view kMultivaluedArrow = "\xE2\x86\xA0";  // ↠
+constexpr std::string_view kDoubleArrow = "\xE2\x87\x92";       // ⇒
 constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool is_multivalued_arrow(std::string_view arrow) {
+  return arrow == "->>" || arrow == kMultivaluedArrow;
+}
 
 class Tokenizer {
  public:
-  explicit Tokenizer(std::string_view text) : text_(text) {}
+  explicit Tokenizer(std::string_view text, DependencyKinds kinds = DependencyKinds::functional)
+      : text_(text), multivalued_(kinds == DependencyKinds::with_multivalued) {}
 
   Failure run(std::vector<Token>& tokens) {
     if (text_.substr(0, 3) == "\xEF\xBB\xBF") position_ = 3;
@@ -89,6 +95,10 @@ class Tokenizer {
         ++position_;
         ++line_;
         column_ = 1;
+      } else if (multivalued_ && rest.substr(0, 3) == "->>") {
+        take(tokens, TokenKind::arrow, 3);
+      } else if (multivalued_ && rest.substr(0, kMultivaluedArrow.size()) == kMultivaluedArrow) {
+        take(tokens, TokenKind::arrow, kMultivaluedArrow.size());
       } else if (rest.substr(0, 2) == "->") {
         take(tokens, TokenKind::arrow, 2);
       } else if (rest.substr(0, kArrow.size()) == kArrow) {
@@ -137,11 +147,12 @@ class Tokenizer {
 
   // Letters, digits, '_' and non-ASCII characters other than the arrows and
   // the no-break space.
-  static bool is_word_character(std::string_view text, std::size_t at) {
+  bool is_word_character(std::string_view text, std::size_t at) const {
     const char c = text[at];
     if (is_letter(c) || is_digit(c) || c == '_') return true;
     if (static_cast<unsigned char>(c) < 0x80U) return false;
     const std::string_view here = text.substr(at);
+    if (multivalued_ && here.substr(0, kMultivaluedArrow.size()) == kMultivaluedArrow) return false;
     return here.substr(0, kArrow.size()) != kArrow &&
            here.substr(0, kDoubleArrow.size()) != kDoubleArrow &&
            here.substr(0, kNoBreakSpace.size()) != kNoBreakSpace;
@@ -160,6 +171,7 @@ class Tokenizer {
   }
 
   std::string_view text_;
+  bool multivalued_ = false;  // "->>" and "↠" are arrows
   std::size_t position_ = 0;
   std::size_t line_ = 1;
   std::size_t column_ = 1;
@@ -338,6 +350,7 @@ class Parser {
     }
     for (std::size_t k = 0; k < arrows.size(); ++k) {
       const std::size_t rhs_end = k + 1 < arrows.size() ? begins[k + 1] : last;
+      // A multivalued dependency is read as a functional one, then moved.
       FunctionalDependency dependency;
       if (Failure failure = side(begins[k], arrows[k], dependency.lhs)) return failure;
       if (dependency.lhs.empty())
@@ -354,6 +367,12 @@ class Parser {
       std::size_t word = begins[k];
       while (!is(word, TokenKind::word))
         ++word;
+      if (is_multivalued_arrow(at(arrows[k]).text)) {
+        input.multivalued.push_back(
+            MultivaluedDependency{std::move(dependency.lhs), std::move(dependency.rhs)});
+        input.multivalued_lines.push_back(at(word).line);
+        continue;
+      }
       input.dependencies.push_back(std::move(dependency));
       input.dependency_lines.push_back(at(word).line);
     }
@@ -785,10 +804,10 @@ std::vector<AttributeList> read_attribute_sets(std::string_view text,
   return sets;
 }
 
-LettersReading read_letters(std::string_view text) {
+LettersReading read_letters(std::string_view text, DependencyKinds kinds) {
   LettersReading reading;
   std::vector<Token> tokens;
-  if (Failure failure = Tokenizer(text).run(tokens)) {
+  if (Failure failure = Tokenizer(text, kinds).run(tokens)) {
     reading.error = std::move(failure);
     return reading;
   }
@@ -937,6 +956,12 @@ std::string standard_text(const LettersInput& input) {
     names(dependency.rhs);
     text += '\n';
   }
+  for (const MultivaluedDependency& dependency : input.multivalued) {
+    names(dependency.lhs);
+    text += "->>";
+    names(dependency.rhs);
+    text += '\n';
+  }
   return text;
 }
 
@@ -953,6 +978,9 @@ std::optional<std::string> letters_text(const LettersInput& input) {
   if (!std::all_of(input.decomposition.begin(), input.decomposition.end(), all_attributes))
     return std::nullopt;
   for (const FunctionalDependency& dependency : input.dependencies) {
+    if (!all_attributes(dependency.lhs) || !all_attributes(dependency.rhs)) return std::nullopt;
+  }
+  for (const MultivaluedDependency& dependency : input.multivalued) {
     if (!all_attributes(dependency.lhs) || !all_attributes(dependency.rhs)) return std::nullopt;
   }
   auto joined = [](const AttributeList& list) {
@@ -976,6 +1004,14 @@ std::optional<std::string> letters_text(const LettersInput& input) {
     text += kArrow;
     text += " ";
     text += joined(input.dependencies[d].rhs);
+  }
+  for (std::size_t m = 0; m < input.multivalued.size(); ++m) {
+    if (m > 0 || !input.dependencies.empty()) text += ", ";
+    text += joined(input.multivalued[m].lhs);
+    text += " ";
+    text += kMultivaluedArrow;
+    text += " ";
+    text += joined(input.multivalued[m].rhs);
   }
   text += "}\n";
   return text;

@@ -24,7 +24,8 @@
 // only when it is the one comma between a right side and the next left side,
 // so A -> B, C -> D is two dependencies and A -> B, C, D -> E is an error
 // (write ';'). Bare, or in F = { ... } or { ... }, which may span lines (a
-// line end separates there as ';' does).
+// line end separates there as ';' does). Multivalued ones, when the caller
+// asks for them: AB ->> C, AB ↠ C, among the others and read as they are.
 //
 // A line with an arrow holds dependencies, any other line sub-schemas; the
 // dependencies stand before or after the sub-schemas of the decomposition,
@@ -53,6 +54,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/dependency_kinds.h"
 #include "formats/language.h"
 #include "model/types.h"
 
@@ -64,6 +66,9 @@ struct LettersInput {
   DependencySet dependencies;         // in the order written, no side empty
   // Per dependency, the 1-based line where it begins.
   std::vector<std::size_t> dependency_lines;
+  // Read only when asked for: X ->> Y or X ↠ Y, as the functional ones.
+  MultivaluedSet multivalued;
+  std::vector<std::size_t> multivalued_lines;
   AttributeList relation;  // the declared relation as written; empty when none is
 };
 
@@ -108,8 +113,12 @@ struct LettersReading {
 };
 
 // Reads `text` (line ends LF; a caller with file bytes passes them through
-// text_from_file_bytes first, as for the standard reader).
-LettersReading read_letters(std::string_view text);
+// text_from_file_bytes first, as for the standard reader). With multivalued
+// dependencies, "->>" and "↠" are their arrows, anywhere "->" and "→" may
+// stand (AB ->> C; F = {A -> B, B ↠ CD}); otherwise they are what they were
+// before: a '>' or a character no notation uses, and a name's character.
+LettersReading read_letters(std::string_view text,
+                            DependencyKinds kinds = DependencyKinds::functional);
 
 // Sets of attributes written as students write keys, read as a line of
 // sub-schemas without a name: AB, CD; {A,B}, {C,D}; {AB, CD}; (A,B) (C,D);
@@ -123,14 +132,15 @@ std::string letters_error_message(const LettersError& error, Language language);
 
 // The input in the programs' own format, which the standard reader reads
 // back as the same decomposition and dependencies: one line per sub-schema,
-// names joined by ","; an empty line; one line per dependency, "A,B->C".
+// names joined by ","; an empty line; one line per dependency, "A,B->C",
+// then one per multivalued one, "A,B->>C".
 // Lines end in "\n".
 std::string standard_text(const LettersInput& input);
 
 // The input written as a sheet, which read_letters() reads back as it is:
 //   R(ABCDE)              when `relation` is not empty
 //   ρ = {ABC, CDE}
-//   F = {AB → C, C → DE}
+//   F = {AB → C, C → DE}    multivalued ones after the others: C ↠ DE
 // Lines end in "\n". Nothing when a name is not a letter with digits after
 // it, or there is no sub-schema.
 std::optional<std::string> letters_text(const LettersInput& input);

@@ -87,6 +87,80 @@ TEST(LettersReader, SheetsReadAsTheirStandardCounterparts) {
   }
 }
 
+// With multivalued dependencies asked for, "->>" and "↠" are their arrows
+// wherever "->" and "→" may stand; the standard text and the sheet written
+// from a reading read back the same.
+TEST(LettersReader, MultivaluedDependenciesWhenAskedFor) {
+  const SameCase cases[] = {
+      {"ρ = {ABC, CDE}\nF = {AB -> C, C ->> DE}\n", "A,B,C\nC,D,E\n\nA,B->C\nC->>D,E\n"},
+      {"ABC, CDE\nC ↠ D; AB → C\n", "A,B,C\nC,D,E\n\nA,B->C\nC->>D\n"},
+      {"R(ABCD)\nR1(AB)\nR2(ACD)\nA ->> B\nA ->> CD\n", "A,B\nA,C,D\n\nA->>B\nA->>C,D\n"},
+      {"AB, BC\nF = {\n  A ↠ B,\n  B -> C\n}\n", "A,B\nB,C\n\nB->C\nA->>B\n"},
+      {"AB, BC\nAB ->> B\n", "A,B\nB,C\n\nA,B->>B\n"},
+  };
+  auto names = [](const InternedInput& input, const IdLists& lists, std::size_t i) {
+    AttributeList list;
+    for (AttributeId a : lists[i])
+      list.emplace_back(input.name(a));
+    return list;
+  };
+  for (const SameCase& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const LettersReading reading = read_letters(c.sheet, DependencyKinds::with_multivalued);
+    ASSERT_FALSE(reading.error) << letters_error_message(*reading.error, Language::en);
+    EXPECT_EQ(standard_text(reading.input), c.standard);
+    const InternedInput standard =
+        parse_input(c.standard, false, nullptr, DependencyKinds::with_multivalued);
+    ASSERT_EQ(standard.mvd_lhs.size(), reading.input.multivalued.size());
+    for (std::size_t m = 0; m < standard.mvd_lhs.size(); ++m) {
+      EXPECT_EQ(names(standard, standard.mvd_lhs, m), reading.input.multivalued[m].lhs);
+      EXPECT_EQ(names(standard, standard.mvd_rhs, m), reading.input.multivalued[m].rhs);
+    }
+    EXPECT_EQ(standard.dependency_count(), reading.input.dependencies.size());
+    const std::optional<std::string> sheet = letters_text(reading.input);
+    ASSERT_TRUE(sheet);
+    const LettersReading again = read_letters(*sheet, DependencyKinds::with_multivalued);
+    ASSERT_FALSE(again.error) << *sheet;
+    EXPECT_EQ(again.input.decomposition, reading.input.decomposition) << *sheet;
+    EXPECT_EQ(again.input.dependencies, reading.input.dependencies) << *sheet;
+    EXPECT_EQ(again.input.multivalued, reading.input.multivalued) << *sheet;
+  }
+
+  const LettersReading lines =
+      read_letters("AB, BC\nF = {A -> B;\n B ->> C}\nA ↠ C\n", DependencyKinds::with_multivalued);
+  ASSERT_FALSE(lines.error);
+  EXPECT_EQ(lines.input.dependency_lines, (std::vector<std::size_t>{2}));
+  EXPECT_EQ(lines.input.multivalued_lines, (std::vector<std::size_t>{3, 4}));
+
+  // Their sides need names as a functional one's do.
+  struct Wrong {
+    const char* sheet;
+    std::size_t column;
+    LettersProblem problem;
+    const char* found;
+  };
+  const Wrong wrong[] = {
+      {"AB\n ->> B\n", 2, LettersProblem::expected_left_side, "->>"},
+      {"AB\nA ->>\n", 6, LettersProblem::expected_right_side, ""},
+      {"AB\nA ↠ ; B -> A\n", 5, LettersProblem::expected_right_side, ";"},
+  };
+  for (const Wrong& w : wrong) {
+    const LettersReading reading = read_letters(w.sheet, DependencyKinds::with_multivalued);
+    ASSERT_TRUE(reading.error) << w.sheet;
+    EXPECT_EQ(reading.error->line, 2U) << w.sheet;
+    EXPECT_EQ(reading.error->column, w.column) << w.sheet;
+    EXPECT_EQ(reading.error->problem, w.problem) << w.sheet;
+    EXPECT_EQ(reading.error->found, w.found) << w.sheet;
+  }
+
+  // Not asked for, the sheets read as before: "->>" is an arrow and a '>'.
+  const LettersReading plain = read_letters("AB\nA ->> B\n");
+  ASSERT_TRUE(plain.error);
+  EXPECT_EQ(plain.error->problem, LettersProblem::unexpected_character);
+  EXPECT_EQ(plain.error->found, ">");
+  EXPECT_TRUE(read_letters("AB\nA ↠ B\n").error);
+}
+
 TEST(LettersReader, WritesSheets) {
   LettersInput input;
   input.relation = {"A", "B", "C", "D1"};

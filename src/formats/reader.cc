@@ -95,6 +95,40 @@ void split_dependency(std::string_view line, AddLhs&& add_lhs, AddRhs&& add_rhs)
   split_names(line.substr(std::min(rhs_begin, line.size())), add_rhs);
 }
 
+constexpr std::string_view kMultivaluedArrow = "\xE2\x86\xA0";  // ↠
+
+// Where the right side of a multivalued dependency begins in `line`, past
+// its arrow; npos when the line holds a functional one.
+std::size_t multivalued_rhs_begin(std::string_view line) {
+  const std::size_t arrow = line.find_first_of("->");
+  const std::size_t double_arrow = line.find(kMultivaluedArrow);
+  if (double_arrow != std::string_view::npos &&
+      (arrow == std::string_view::npos || double_arrow < arrow)) {
+    return double_arrow + kMultivaluedArrow.size();
+  }
+  if (arrow != std::string_view::npos && line.substr(arrow, 3) == "->>" &&
+      (arrow + 3 == line.size() || line[arrow + 3] != '>')) {
+    return arrow + 3;
+  }
+  return std::string_view::npos;
+}
+
+// A multivalued dependency's sides: the left side's names, before the
+// arrow, end at commas; after it commas, spaces, '-' and '>' are passed
+// over, as after a functional one's arrow.
+template <class AddLhs, class AddRhs>
+void split_multivalued(std::string_view line, std::size_t rhs_begin, AddLhs&& add_lhs,
+                       AddRhs&& add_rhs) {
+  const std::size_t lhs_end = std::min(line.find_first_of("->"), line.find(kMultivaluedArrow));
+  split_names(line.substr(0, lhs_end), add_lhs);
+  std::size_t index = rhs_begin;
+  while (index < line.size() &&
+         (line[index] == ',' || line[index] == ' ' || line[index] == '-' || line[index] == '>')) {
+    ++index;
+  }
+  split_names(line.substr(index), add_rhs);
+}
+
 class InputBuilder {
   // Interns each name it is handed into the list being built of `lists`.
   struct Adder {
@@ -110,7 +144,18 @@ class InputBuilder {
   }
 
   // `line_number` 0 notes none.
-  void add_dependency(std::string_view line, std::size_t line_number) {
+  void add_dependency(std::string_view line, std::size_t line_number, DependencyKinds kinds) {
+    if (kinds == DependencyKinds::with_multivalued) {
+      const std::size_t rhs_begin = multivalued_rhs_begin(line);
+      if (rhs_begin != std::string_view::npos) {
+        if (line_number != 0) input_.mvd_lines.push_back(line_number);
+        split_multivalued(line, rhs_begin, Adder{interner_, input_.mvd_lhs},
+                          Adder{interner_, input_.mvd_rhs});
+        input_.mvd_lhs.end_list();
+        input_.mvd_rhs.end_list();
+        return;
+      }
+    }
     if (line_number != 0) input_.dependency_lines.push_back(line_number);
     split_dependency(line, Adder{interner_, input_.lhs}, Adder{interner_, input_.rhs});
     input_.lhs.end_list();
@@ -171,7 +216,8 @@ void text_from_file_bytes(std::string& bytes) {
   bytes.resize(kept);
 }
 
-InternedInput parse_input(std::string_view text, bool note_lines, StopFlag stop) {
+InternedInput parse_input(std::string_view text, bool note_lines, StopFlag stop,
+                          DependencyKinds kinds) {
   InputBuilder builder;
   // With no text at all there is no first character to start the first line.
   if (text.empty()) return builder.finish();
@@ -220,7 +266,8 @@ InternedInput parse_input(std::string_view text, bool note_lines, StopFlag stop)
   reader.read_line();
   while (!reader.line.empty()) {
     poll();
-    builder.add_dependency(without_blanks(reader.line), note_lines ? number_of(reader.line) : 0);
+    builder.add_dependency(without_blanks(reader.line), note_lines ? number_of(reader.line) : 0,
+                           kinds);
     if (reader.at_end) break;
     reader.read_line();
   }

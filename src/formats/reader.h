@@ -1,6 +1,7 @@
 // Reading the input file: the decomposition section, one sub-schema per line
 // with names separated by commas, then one empty line, then the dependency
-// section, one "lhs->rhs" line per functional dependency. Every content yields
+// section, one "lhs->rhs" line per functional dependency (and, when asked
+// for, "lhs->>rhs" or "lhs ↠ rhs" per multivalued one). Every content yields
 // some decomposition and some dependency set; there are no syntax errors.
 #ifndef FDPRESERVE_FORMATS_READER_H_
 #define FDPRESERVE_FORMATS_READER_H_
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/closure/stop_request.h"
+#include "formats/dependency_kinds.h"
 #include "model/interned.h"
 #include "model/types.h"
 
@@ -32,8 +34,12 @@ void text_from_file_bytes(std::string& bytes);
 
 // Parses `text` (already through text_from_file_bytes); with `note_lines`,
 // notes the line of each dependency too. Empty text yields no sub-schema and
-// no dependency. `stop` is polled every few thousand lines.
-InternedInput parse_input(std::string_view text, bool note_lines = false, StopFlag stop = nullptr);
+// no dependency. `stop` is polled every few thousand lines. With multivalued
+// dependencies, "lhs->>rhs" (the left side ends at "->>" and no third '>'
+// follows) and "lhs ↠ rhs" (no '-' or '>' before the first "↠") go to the
+// multivalued lists, their sides split as a functional one's.
+InternedInput parse_input(std::string_view text, bool note_lines = false, StopFlag stop = nullptr,
+                          DependencyKinds kinds = DependencyKinds::functional);
 
 // The same, appending to the containers in file order.
 void parse_input(std::string_view text, core::Decomposition& decomposition,

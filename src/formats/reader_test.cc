@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +88,94 @@ TEST(ParseInput, Cases) {
     EXPECT_EQ(decomposition, c.decomposition) << c.name;
     EXPECT_EQ(dependencies, c.dependencies) << c.name;
   }
+}
+
+// The names of list i of `lists`.
+L names_of(const InternedInput& input, const IdLists& lists, std::size_t i) {
+  L names;
+  for (AttributeId a : lists[i])
+    names.emplace_back(input.name(a));
+  return names;
+}
+
+struct KindsCase {
+  const char* line;
+  FunctionalDependency as_functional;  // what the programs' own format makes of it
+  // With multivalued dependencies: the multivalued one, or none when the
+  // line stays functional.
+  std::optional<MultivaluedDependency> as_multivalued;
+};
+
+// A dependency line read with the functional kind alone and with the
+// multivalued one too: the first reading is the format's as it was.
+TEST(ParseInput, MultivaluedArrowsOnlyWhenAskedFor) {
+  const KindsCase cases[] = {
+      {"A,B->>C,D", fd({"A", "B"}, {"C", "D"}), MultivaluedDependency{{"A", "B"}, {"C", "D"}}},
+      {" A , B ->> C ", fd({"A", "B"}, {"C"}), MultivaluedDependency{{"A", "B"}, {"C"}}},
+      {"A \xE2\x86\xA0 B, C", fd({"A \xE2\x86\xA0 B", "C"}, {}),
+       MultivaluedDependency{{"A"}, {"B", "C"}}},
+      {"A,B\xE2\x86\xA0"
+       "C",
+       fd({"A",
+           "B\xE2\x86\xA0"
+           "C"},
+          {}),
+       MultivaluedDependency{{"A", "B"}, {"C"}}},
+      {"->>B", fd({}, {"B"}), MultivaluedDependency{{}, {"B"}}},
+      {"A->>", fd({"A"}, {}), MultivaluedDependency{{"A"}, {}}},
+      {"\xE2\x86\xA0 B", fd({"\xE2\x86\xA0 B"}, {}), MultivaluedDependency{{}, {"B"}}},
+      {"A,->> ,B", fd({"A"}, {"B"}), MultivaluedDependency{{"A"}, {"B"}}},
+      {"A->>B->C", fd({"A"}, {"B->C"}), MultivaluedDependency{{"A"}, {"B->C"}}},
+      {"A ->> B \xE2\x86\xA0 C", fd({"A"}, {"B \xE2\x86\xA0 C"}),
+       MultivaluedDependency{{"A"}, {"B \xE2\x86\xA0 C"}}},
+      {"A->>>B", fd({"A"}, {"B"}), std::nullopt},
+      {"A->B", fd({"A"}, {"B"}), std::nullopt},
+      {"A->B \xE2\x86\xA0 C", fd({"A"}, {"B \xE2\x86\xA0 C"}), std::nullopt},
+      {"A>>B", fd({"A"}, {"B"}), std::nullopt},
+  };
+  for (const KindsCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string text = std::string("S\n\n") + c.line + "\n";
+    Decomposition decomposition;
+    DependencySet dependencies;
+    parse_input(text, decomposition, dependencies);
+    EXPECT_EQ(dependencies, DependencySet{c.as_functional});
+    const InternedInput input =
+        parse_input(text, /*note_lines=*/false, nullptr, DependencyKinds::with_multivalued);
+    if (c.as_multivalued) {
+      EXPECT_EQ(input.dependency_count(), 0U);
+      ASSERT_EQ(input.mvd_lhs.size(), 1U);
+      ASSERT_EQ(input.mvd_rhs.size(), 1U);
+      EXPECT_EQ(names_of(input, input.mvd_lhs, 0), c.as_multivalued->lhs);
+      EXPECT_EQ(names_of(input, input.mvd_rhs, 0), c.as_multivalued->rhs);
+    } else {
+      EXPECT_EQ(input.mvd_lhs.size(), 0U);
+      ASSERT_EQ(input.dependency_count(), 1U);
+      EXPECT_EQ(names_of(input, input.lhs, 0), c.as_functional.lhs);
+      EXPECT_EQ(names_of(input, input.rhs, 0), c.as_functional.rhs);
+    }
+  }
+}
+
+// Both kinds in one file keep their order within each kind and their lines;
+// a line of blanks is still a functional dependency with empty sides.
+TEST(ParseInput, MultivaluedDependenciesNoteTheirLines) {
+  const std::string text = "A,B\nB,C\n\nA->B\nB->>C\n \nA \xE2\x86\xA0 C\nC->A\nX->>Y";
+  const InternedInput input =
+      parse_input(text, /*note_lines=*/true, nullptr, DependencyKinds::with_multivalued);
+  EXPECT_EQ(input.dependency_lines, (std::vector<std::size_t>{4, 6, 8}));
+  EXPECT_EQ(input.mvd_lines, (std::vector<std::size_t>{5, 7, 9}));
+  ASSERT_EQ(input.mvd_lhs.size(), 3U);
+  const std::pair<L, L> multivalued[] = {{{"B"}, {"C"}}, {{"A"}, {"C"}}, {{"X"}, {"Y"}}};
+  for (std::size_t m = 0; m < 3; ++m) {
+    EXPECT_EQ(names_of(input, input.mvd_lhs, m), multivalued[m].first);
+    EXPECT_EQ(names_of(input, input.mvd_rhs, m), multivalued[m].second);
+  }
+  ASSERT_EQ(input.dependency_count(), 3U);
+  EXPECT_EQ(names_of(input, input.lhs, 1), L{});
+  EXPECT_EQ(names_of(input, input.rhs, 2), L{"A"});
+  EXPECT_TRUE(
+      parse_input(text, false, nullptr, DependencyKinds::with_multivalued).mvd_lines.empty());
 }
 
 TEST(ParseInput, DependencyLinesCountEveryLineOfTheFile) {

@@ -33,6 +33,8 @@ struct InternedInput {
   // functional ones; none with functional dependencies alone.
   IdLists mvd_lhs;
   IdLists mvd_rhs;
+  // Per multivalued dependency, its line, as dependency_lines.
+  std::vector<std::size_t> mvd_lines;
 
   std::size_t attribute_count() const { return name_ends.size(); }
   std::size_t dependency_count() const { return lhs.size(); }

@@ -290,7 +290,7 @@ std::string WebSession::propose(bool bcnf) const {
   // input stays whole even when memory runs out on the way.
   const InternedInput proposed{input_.name_bytes, input_.name_ends, proposal.schemas,
                                input_.lhs,        input_.rhs,       input_.dependency_lines,
-                               input_.mvd_lhs,    input_.mvd_rhs};
+                               input_.mvd_lhs,    input_.mvd_rhs,   input_.mvd_lines};
   const Analysis analysis =
       analyse_decomposition(proposed, DerivedSteps::none, kDefaultWorkBudget, std::move(implying));
   const std::string text =
