@@ -120,8 +120,15 @@ void MultivaluedRules::activate() {
   ready_.clear();
 }
 
+std::uint32_t MultivaluedRules::scan(std::uint32_t i, std::uint32_t block) const {
+  std::uint32_t found = 0;
+  for (AttributeId v : lhs(i))
+    found += block_[v] == block ? 1 : 0;
+  return found;
+}
+
 void MultivaluedRules::touch(std::uint32_t i) {
-  if (touched_.has(i)) return;
+  if (scanned(i) || touched_.has(i)) return;
   touched_.set(i);
   for (AttributeId v : lhs(i)) {
     if (block_[v] != kNone) ++counts_.at(i, block_[v]);
@@ -129,7 +136,15 @@ void MultivaluedRules::touch(std::uint32_t i) {
   work_ += lhs(i).size() + 1;
 }
 
+bool MultivaluedRules::left_empty(std::uint32_t i, std::uint32_t block, std::uint32_t to) {
+  if (scanned(i)) return scan(i, block) == 0;
+  if (to != kNone) ++counts_.at(i, to);
+  std::uint32_t& c = counts_.at(i, block);
+  return --c == 0;
+}
+
 std::uint32_t MultivaluedRules::count(std::uint32_t i, std::uint32_t block) {
+  if (scanned(i)) return scan(i, block);
   touch(i);
   return counts_.get(i, block);
 }
@@ -187,8 +202,7 @@ void MultivaluedRules::leave_block(AttributeId a) {
   ++op_;
   for (std::uint32_t i : lhs_occ_[a]) {
     ++work_;
-    std::uint32_t& c = counts_.at(i, block);
-    if (--c == 0 && size(block) > 0 && op_stamp_[i] != op_) {
+    if (left_empty(i, block, kNone) && size(block) > 0 && op_stamp_[i] != op_) {
       op_stamp_[i] = op_;
       freed(i, block);
     }
@@ -226,9 +240,7 @@ void MultivaluedRules::split(std::uint32_t block, std::uint32_t marked) {
   for (std::uint32_t p = pb; p < pe; ++p) {
     for (std::uint32_t i : lhs_occ_[elements_[p]]) {
       ++work_;
-      ++counts_.at(i, part);
-      std::uint32_t& c = counts_.at(i, block);
-      if (--c == 0 && op_stamp_[i] != op_) {
+      if (left_empty(i, block, part) && op_stamp_[i] != op_) {
         op_stamp_[i] = op_;
         freed(i, block);
       }

@@ -82,9 +82,19 @@ class MultivaluedRules final : public ClosureRules {
   void split(std::uint32_t block, std::uint32_t marked);
   // Refines by `part` of the right side of item.dependency.
   void refine(const Item& item, std::span<const AttributeId> part);
-  // The count of the left side of i in `block`, counted when first needed.
+  // The count of the left side of i in `block`: looked at for a short left
+  // side, counted when first needed for a longer one.
   std::uint32_t count(std::uint32_t i, std::uint32_t block);
+  // Counts the left side of i, unless it is short.
   void touch(std::uint32_t i);
+  // Left sides of up to kScanned names are looked at name by name rather
+  // than counted in the table: cheaper than a lookup, and most are short.
+  static constexpr std::size_t kScanned = 4;
+  bool scanned(std::uint32_t i) const { return lhs(i).size() <= kScanned; }
+  std::uint32_t scan(std::uint32_t i, std::uint32_t block) const;
+  // A name of the left side of i has just moved from `block` to `to` (kNone:
+  // into the closure): whether no name of it is left in `block`.
+  bool left_empty(std::uint32_t i, std::uint32_t block, std::uint32_t to);
   // Queues the right side of i within `block`, now free of its left side.
   void freed(std::uint32_t i, std::uint32_t block);
   // `a` is a block of its own: when an FD brings it in, it follows.
