@@ -166,11 +166,15 @@ void MultivaluedRules::singleton(AttributeId a) {
   if (brought_in_[a] && !in_closure_.has(a)) absorb(a);
 }
 
-void MultivaluedRules::absorb(AttributeId a) {
+void MultivaluedRules::enter_closure(AttributeId a) {
   // In the closure from now on; the engine learns of it through `found`.
   in_closure_.set(a);
   found_.push_back(a);
   ++work_;
+}
+
+void MultivaluedRules::absorb(AttributeId a) {
+  enter_closure(a);
   leave_block(a);
 }
 
@@ -185,29 +189,34 @@ void MultivaluedRules::mark(AttributeId a, std::uint32_t block) {
 }
 
 void MultivaluedRules::leave_block(AttributeId a) {
-  const std::uint32_t block = block_[a];
-  if (block == kNone) return;
-  for (std::uint32_t i : lhs_occ_[a])
-    touch(i);
-  // To the end of the range, which then ends before it.
-  const std::uint32_t last = end_[block] - 1;
-  const std::uint32_t from = position_[a];
-  const AttributeId other = elements_[last];
-  elements_[from] = other;
-  position_[other] = from;
-  elements_[last] = a;
-  position_[a] = last;
-  --end_[block];
-  block_[a] = kNone;
-  ++op_;
-  for (std::uint32_t i : lhs_occ_[a]) {
-    ++work_;
-    if (left_empty(i, block, kNone) && size(block) > 0 && op_stamp_[i] != op_) {
-      op_stamp_[i] = op_;
-      freed(i, block);
+  // A block left with one name that follows: that name goes into the
+  // closure and out of the block as well, in this loop.
+  for (std::uint32_t block = block_[a]; block != kNone; block = block_[a]) {
+    for (std::uint32_t i : lhs_occ_[a])
+      touch(i);
+    // To the end of the range, which then ends before it.
+    const std::uint32_t last = end_[block] - 1;
+    const std::uint32_t from = position_[a];
+    const AttributeId other = elements_[last];
+    elements_[from] = other;
+    position_[other] = from;
+    elements_[last] = a;
+    position_[a] = last;
+    --end_[block];
+    block_[a] = kNone;
+    ++op_;
+    for (std::uint32_t i : lhs_occ_[a]) {
+      ++work_;
+      if (left_empty(i, block, kNone) && size(block) > 0 && op_stamp_[i] != op_) {
+        op_stamp_[i] = op_;
+        freed(i, block);
+      }
     }
+    if (size(block) != 1) return;
+    a = elements_[begin_[block]];
+    if (!brought_in_[a] || in_closure_.has(a)) return;
+    enter_closure(a);
   }
-  if (size(block) == 1) singleton(elements_[begin_[block]]);
 }
 
 void MultivaluedRules::split(std::uint32_t block, std::uint32_t marked) {

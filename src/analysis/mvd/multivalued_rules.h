@@ -101,6 +101,8 @@ class MultivaluedRules final : public ClosureRules {
   void singleton(AttributeId a);
   // Puts `a`, which follows, into the closure and out of its block.
   void absorb(AttributeId a);
+  // Puts `a` into the closure, not yet out of its block.
+  void enter_closure(AttributeId a);
   void mark(AttributeId a, std::uint32_t block);
 
   const DependencyIndex& fds_;
