@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,14 +73,9 @@ constexpr std::size_t kProjectedInputLimit = 400;
 // Runs `write` on a memory stream and returns what it wrote.
 template <class Write>
 std::string written(Write write) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  check(out != nullptr && write(out), "a writer failed");
-  std::fclose(out);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
+  std::ostringstream out;
+  check(write(out), "a writer failed");
+  return out.str();
 }
 
 // The lossless join: the tableau's own properties and the key always, the
@@ -301,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The JSON reads back to the same content; the report writes.
   NameEncoding encoding = detect_encoding(text);
   const nlohmann::json doc = nlohmann::json::parse(written(
-      [&](std::FILE* out) { return write_explanation_json(out, input, analysis, encoding); }));
+      [&](std::ostream& out) { return write_explanation_json(out, input, analysis, encoding); }));
   check(doc["verdict"] == (e.preserving ? "preserving" : "not preserving"), "JSON verdict");
   check(doc["dependencies"].size() == count && doc["schemas"].size() == input.schemas.size(),
         "JSON sizes");
@@ -314,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(e.first_lost ? doc["first_lost"] == *e.first_lost : doc["first_lost"].is_null(),
         "JSON first_lost");
   for (Language language : {Language::en, Language::hu}) {
-    std::string report = written([&](std::FILE* out) {
+    std::string report = written([&](std::ostream& out) {
       return write_explanation_report(out, input, analysis,
                                       ReportOptions{language, encoding, true});
     });

@@ -1,7 +1,7 @@
 // libFuzzer target: one whole run of the tool on arbitrary file bytes, with
 // memory in place of files. The bytes go through text_from_file_bytes,
-// parse_input, is_dependency_preserving and write_result_to (into an
-// open_memstream buffer), and every step is checked against what it promises:
+// parse_input, is_dependency_preserving and write_result_to (into a string
+// stream), and every step is checked against what it promises:
 //
 // - names: none begins or ends with a blank (space, tab, line feed) or holds a
 //   line feed; schema and right-side names hold no ','; left-side names hold
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -110,16 +111,10 @@ std::string expected_result(bool verdict, const Decomposition& decomposition,
 
 std::string written_result(bool verdict, const Decomposition& decomposition,
                            const DependencySet& dependencies) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&buffer, &size);
-  check(out != nullptr, "open_memstream failed");
+  std::ostringstream out;
   bool written = write_result_to(out, verdict, decomposition, dependencies);
-  check(std::fclose(out) == 0, "closing the memory stream failed");
-  std::string bytes(buffer, size);
-  std::free(buffer);
   check(written, "write_result_to reported a failed write");
-  return bytes;
+  return out.str();
 }
 
 }  // namespace

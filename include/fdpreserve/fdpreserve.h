@@ -28,10 +28,11 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
+#include <iosfwd>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,9 @@ struct Dependency {
 };
 
 enum class Encoding { utf8, cp1250 };
+
+// The language of the reports and of the messages that come in two.
+enum class Language { en, hu };
 
 // `name` decoded and written as UTF-8: bytes that `encoding` does not define
 // become U+FFFD.
@@ -111,6 +115,44 @@ class Decomposition {
 // letter is one attribute: R(ABCDE), rho = {ABC, CDE}, F = {AB -> C}.
 enum class Notation { standard, letters };
 
+// How a text is read (see parse()). A decomposition that keeps neither its
+// text nor its lines costs the least memory: fdpreserve reads its input so.
+struct ReadOptions {
+  std::optional<Encoding> encoding;  // overrides the detected one
+  Notation notation = Notation::standard;
+  // Each dependency's line (Dependency::line, the report's and the JSON's
+  // line numbers); without them a dependency has none.
+  bool lines = true;
+  // The text itself, so that proposal_text() and input_text() give the
+  // dependency lines as they stood; without it they are written as fdpreserve
+  // writes them, as for a decomposition built from names.
+  bool keep_text = true;
+  const std::atomic<bool>* stop = nullptr;
+};
+
+// A text in exercise sheets' notation that cannot be read: where, and what
+// was expected, as "line 3, column 7: expected ..." (UTF-8) in either
+// language; what() is the English one.
+class NotationError : public std::invalid_argument {
+ public:
+  NotationError(std::size_t line, std::size_t column, const std::string& english,
+                std::string hungarian)
+      : std::invalid_argument(english),
+        line_(line),
+        column_(column),
+        hungarian_(std::move(hungarian)) {}
+  std::size_t line() const { return line_; }
+  std::size_t column() const { return column_; }
+  std::string message(Language language) const {
+    return language == Language::hu ? hungarian_ : std::string(what());
+  }
+
+ private:
+  std::size_t line_;
+  std::size_t column_;
+  std::string hungarian_;
+};
+
 // The programs' reader: the bytes of an input file give the same sub-schemas,
 // dependencies and line numbers as fdpreserve reads from it (CR LF as LF, a
 // byte 0x1A ends the text; see the README for the syntax: nothing is a syntax
@@ -119,8 +161,7 @@ enum class Notation { standard, letters };
 // With Notation::letters the bytes are an exercise sheet, read as
 // fdpreserve-explain --notation letters reads it: a dependency's line is its
 // line on the sheet, and a proposal writes the sheet in the programs' own
-// format. A sheet that cannot be read throws std::invalid_argument with the
-// line, the column and what was expected.
+// format. A sheet that cannot be read throws NotationError.
 //
 // `stop`, when given, is polled as the text is read (Stopped, as for Work).
 Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = std::nullopt,
@@ -131,6 +172,16 @@ Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding = s
 // cannot be read, with the errno that says why.
 Decomposition read(const std::string& path, std::optional<Encoding> encoding = std::nullopt,
                    Notation notation = Notation::standard, const std::atomic<bool>* stop = nullptr);
+
+// The same as set out by `options`.
+Decomposition parse(std::string_view bytes, const ReadOptions& options);
+Decomposition read(const std::string& path, const ReadOptions& options);
+
+// The decomposition as an input file in the programs' own format: the text
+// it was read from as the reader saw it (CR LF as LF; a sheet written in the
+// programs' format, as fdpreserve-explain --convert writes it), or, when it
+// kept no text, its sub-schemas and dependencies as fdpreserve writes them.
+std::string input_text(const Decomposition& decomposition);
 
 // A decomposition built from names. Its encoding is UTF-8 when every name is
 // valid UTF-8, else code page 1250; its dependencies have no line.
@@ -174,6 +225,20 @@ class DecompositionBuilder {
 // holds a line feed.
 Names parse_names(std::string_view line);
 Dependency parse_dependency(std::string_view line);
+
+// ---------------------------------------------------------------------------
+// fdpreserve's verdict and its result file
+
+// Whether the decomposition preserves its dependencies: fdpreserve's verdict
+// alone, in about the time the reader takes, much less than analyse().
+bool preserves(const Decomposition& decomposition);
+
+// fdpreserve's result file for the decomposition and `verdict`: its
+// sub-schemas, an empty line, its dependencies, an empty line and the verdict
+// in code page 1250, each line ending in "\n" (which a text-mode stream
+// stores as the platform's line end) and flushed at once. False when a write
+// or a flush fails.
+bool write_result(std::ostream& out, const Decomposition& decomposition, bool verdict);
 
 // ---------------------------------------------------------------------------
 // Analysing a decomposition
@@ -317,19 +382,21 @@ struct AnalyseOptions {
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options = {});
 
 // fdpreserve-explain --json's document, with a line end: written to `out`
-// as it is made (false when a write fails), or as a string. `stop` is polled
-// between dependencies.
-bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
+// as it is made, a part at a time, so that the document of a large input
+// never waits in memory whole (false when a write fails); or as a string.
+// `stop` is polled between dependencies.
+bool write_json(std::ostream& out, const Analysis& analysis,
+                const std::atomic<bool>* stop = nullptr);
 std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
 
 // fdpreserve-explain's report (--all: `all`), in English or Hungarian.
-// `stop` is polled between dependencies.
-enum class Language { en, hu };
+// Written to `out` as it is made, or as a string; `stop` is polled between
+// dependencies.
 struct ReportOptions {
   Language language = Language::en;
   bool all = false;
 };
-bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options = {},
+bool write_report(std::ostream& out, const Analysis& analysis, const ReportOptions& options = {},
                   const std::atomic<bool>* stop = nullptr);
 std::string to_report(const Analysis& analysis, const ReportOptions& options = {},
                       const std::atomic<bool>* stop = nullptr);
@@ -372,8 +439,12 @@ Proposal propose(const Decomposition& decomposition, NormalForm goal, const Work
 // there is nothing to propose.
 std::string proposal_text(const Proposal& proposal);
 
+// What fdpreserve-explain --propose writes on standard error: what the
+// proposal is made of and how its checks came out, in `language`.
+std::string proposal_summary(const Proposal& proposal, Language language = Language::en);
+
 // fdpreserve-explain --propose --json's document, with a line end.
-bool write_json(std::FILE* out, const Proposal& proposal);
+bool write_json(std::ostream& out, const Proposal& proposal);
 std::string to_json(const Proposal& proposal);
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Analysing a decomposition: the core's analysis and its answers by name.
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "analysis/preservation/cover.h"
@@ -53,8 +54,10 @@ Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& optio
   auto data = std::make_shared<Analysis::Data>();
   data->decomposition = decomposition;
   data->analysis = stoppable([&] {
+    // Without `all_steps` the tracer keeps the dependencies that the
+    // analysis found implying all the others, for the steps asked for later.
     return analyse_decomposition(decomposition.data().input,
-                                 options.all_steps ? DerivedSteps::kept : DerivedSteps::none,
+                                 options.all_steps ? DerivedSteps::kept : DerivedSteps::traced,
                                  options.work.budget, options.work.stop);
   });
   return Analysis(std::move(data));
@@ -187,7 +190,7 @@ bool Analysis::lowest_form_decided() const {
   return data_->analysis.forms.lowest_decided;
 }
 
-bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool>* stop) {
+bool write_json(std::ostream& out, const Analysis& analysis, const std::atomic<bool>* stop) {
   Analysis::Data& data = analysis.data();
   std::lock_guard<std::mutex> lock(data.tracing);
   const Decomposition::Data& input = data.decomposition.data();
@@ -200,10 +203,10 @@ bool write_json(std::FILE* out, const Analysis& analysis, const std::atomic<bool
 }
 
 std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop) {
-  return written_to_string([&](std::FILE* out) { return write_json(out, analysis, stop); });
+  return written_to_string([&](std::ostream& out) { return write_json(out, analysis, stop); });
 }
 
-bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions& options,
+bool write_report(std::ostream& out, const Analysis& analysis, const ReportOptions& options,
                   const std::atomic<bool>* stop) {
   Analysis::Data& data = analysis.data();
   std::lock_guard<std::mutex> lock(data.tracing);
@@ -220,7 +223,7 @@ bool write_report(std::FILE* out, const Analysis& analysis, const ReportOptions&
 std::string to_report(const Analysis& analysis, const ReportOptions& options,
                       const std::atomic<bool>* stop) {
   return written_to_string(
-      [&](std::FILE* out) { return write_report(out, analysis, options, stop); });
+      [&](std::ostream& out) { return write_report(out, analysis, options, stop); });
 }
 
 }  // namespace fdpreserve

@@ -83,6 +83,10 @@ Dependency dependency_of(const InternedInput& input, std::size_t d);
 Keys keys_of(const InternedInput& input, const KeyList& keys);
 FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict);
 
+// The dependency lines as fdpreserve writes them, for a decomposition that
+// was not read from a text: "A,B->C", one per line.
+std::string written_dependency_lines(const InternedInput& input);
+
 // Interns the names of `schemas` and `dependencies` (which must stay alive
 // meanwhile) as the reader would have read them, polling `stop`.
 InternedInput intern_names(const std::vector<Names>& schemas,

@@ -198,8 +198,7 @@ TEST(PublicLibrary, EveryLongCallStopsWhenAsked) {
   const fp::Dependency whole{{"c0"}, {Chain::name(Chain::kLength)}, {}};
   std::atomic<bool> stop{true};
   const fp::Work work{fp::kDefaultBudget, &stop};
-  std::FILE* sink = std::tmpfile();
-  ASSERT_NE(sink, nullptr);
+  std::ostringstream sink;
   EXPECT_THROW(fp::parse(chain.text, std::nullopt, fp::Notation::standard, &stop), fp::Stopped);
   EXPECT_THROW(fp::read(path, std::nullopt, fp::Notation::standard, &stop), fp::Stopped);
   EXPECT_THROW(fp::closure({"c0"}, chain.dependencies, &stop), fp::Stopped);
@@ -221,7 +220,6 @@ TEST(PublicLibrary, EveryLongCallStopsWhenAsked) {
   EXPECT_EQ(fp::closure({"c0"}, chain.dependencies, &stop).size(), Chain::kLength + 1u);
   EXPECT_TRUE(fp::write_report(sink, a, {fp::Language::en, true}, &stop));
   EXPECT_EQ(fp::to_json(a, &stop), fp::to_json(a));
-  std::fclose(sink);
   std::remove(path.c_str());
 }
 

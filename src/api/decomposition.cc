@@ -2,14 +2,18 @@
 // core's ids and the public names.
 #include <algorithm>
 #include <cerrno>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "analysis/preservation/preservation.h"
 #include "api/api_data.h"
 #include "api/written_names.h"
 #include "formats/letters_reader.h"
+#include "formats/proposal_output.h"
 #include "formats/reader.h"
+#include "formats/writer.h"
 
 namespace fdpreserve {
 
@@ -174,51 +178,90 @@ Encoding Decomposition::encoding() const {
 
 namespace {
 
-// A file's bytes, after text_from_file_bytes(), read in `notation` as
+// A file's bytes, after text_from_file_bytes(), read as `options` say, as
 // fdpreserve-explain reads them: a sheet goes over to the programs' format,
 // and the dependencies keep the sheet's lines.
-Decomposition parsed(std::string bytes, std::optional<Encoding> encoding, Notation notation,
-                     StopFlag stop) {
+Decomposition parsed(std::string bytes, const ReadOptions& options) {
+  const StopFlag stop = options.stop;
   poll_stop(stop);
   auto data = std::make_shared<Decomposition::Data>();
   std::vector<std::size_t> sheet_lines;
-  if (notation == Notation::letters) {
+  const bool letters = options.notation == Notation::letters;
+  if (letters) {
     LettersReading reading = read_letters(bytes);
     if (reading.error) {
-      throw std::invalid_argument(letters_error_message(*reading.error, formats::Language::en));
+      const formats::LettersError& error = *reading.error;
+      throw NotationError(error.line, error.column,
+                          letters_error_message(error, formats::Language::en),
+                          letters_error_message(error, formats::Language::hu));
     }
     bytes = standard_text(reading.input);
     sheet_lines = std::move(reading.input.dependency_lines);
     poll_stop(stop);
   }
-  data->encoding = encoding ? internal(*encoding) : detect_encoding(bytes);
+  data->encoding = options.encoding ? internal(*options.encoding) : detect_encoding(bytes);
   poll_stop(stop);
-  data->input = parse_input(bytes, /*note_lines=*/true, stop);
-  if (notation == Notation::letters) {
-    data->text_lines = std::exchange(data->input.dependency_lines, std::move(sheet_lines));
+  // A kept text comes with where each dependency stands in it, for a
+  // proposal's dependency lines; a sheet's own lines are others.
+  data->input = parse_input(bytes, /*note_lines=*/options.lines || options.keep_text, stop);
+  if (options.keep_text && (letters || !options.lines)) {
+    data->text_lines = data->input.dependency_lines;
   }
-  data->text = std::move(bytes);
+  if (letters) {
+    data->input.dependency_lines =
+        options.lines ? std::move(sheet_lines) : std::vector<std::size_t>();
+  } else if (!options.lines) {
+    std::vector<std::size_t>().swap(data->input.dependency_lines);
+  }
+  if (options.keep_text) {
+    data->text = std::move(bytes);
+  } else {
+    std::string().swap(bytes);  // the names live on in the input
+  }
   return Decomposition(std::move(data));
 }
 
 }  // namespace
 
-Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation,
-                    const std::atomic<bool>* stop) {
+Decomposition parse(std::string_view bytes, const ReadOptions& options) {
   std::string text(bytes);
   text_from_file_bytes(text);
-  return stoppable([&] { return parsed(std::move(text), encoding, notation, stop); });
+  return stoppable([&] { return parsed(std::move(text), options); });
 }
 
-Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation,
-                   const std::atomic<bool>* stop) {
+Decomposition read(const std::string& path, const ReadOptions& options) {
   std::string bytes;
   if (!read_file(path, bytes)) {
     const int error = errno;
     throw std::system_error(error, std::generic_category(), "cannot read '" + path + "'");
   }
   text_from_file_bytes(bytes);
-  return stoppable([&] { return parsed(std::move(bytes), encoding, notation, stop); });
+  return stoppable([&] { return parsed(std::move(bytes), options); });
+}
+
+Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation,
+                    const std::atomic<bool>* stop) {
+  return parse(bytes, ReadOptions{encoding, notation, true, true, stop});
+}
+
+Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation,
+                   const std::atomic<bool>* stop) {
+  return read(path, ReadOptions{encoding, notation, true, true, stop});
+}
+
+std::string input_text(const Decomposition& decomposition) {
+  const Decomposition::Data& data = decomposition.data();
+  if (data.text) return *data.text;
+  return formats::proposal_text(data.input, data.input.schemas,
+                                written_dependency_lines(data.input));
+}
+
+bool preserves(const Decomposition& decomposition) {
+  return core::is_dependency_preserving(decomposition.data().input);
+}
+
+bool write_result(std::ostream& out, const Decomposition& decomposition, bool verdict) {
+  return formats::write_result_to(out, verdict, decomposition.data().input);
 }
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,

@@ -56,7 +56,7 @@ std::string explanation_json(const std::string& text) {
   const formats::NameEncoding encoding = formats::detect_encoding(read);
   const core::InternedInput input = formats::parse_input(read, /*note_lines=*/true);
   const core::Analysis analysis = core::analyse_decomposition(input, core::DerivedSteps::traced);
-  return formats::written_to_string([&](std::FILE* out) {
+  return formats::written_to_string([&](std::ostream& out) {
     return formats::write_explanation_json(out, input, analysis, encoding);
   });
 }

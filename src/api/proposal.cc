@@ -1,4 +1,5 @@
 // Proposing a design, as fdpreserve-explain --propose does.
+#include <ostream>
 #include <stdexcept>
 #include <utility>
 
@@ -6,6 +7,7 @@
 #include "api/api_data.h"
 #include "formats/memory_output.h"
 #include "formats/proposal_output.h"
+#include "formats/proposal_summary_text.h"
 
 namespace fdpreserve {
 
@@ -14,10 +16,6 @@ using formats::dependency_section;
 using formats::write_proposal_json;
 using formats::written_to_string;
 
-namespace {
-
-// The dependency lines as fdpreserve writes them, for a decomposition that
-// was not read from a text: "A,B->C", one per line.
 std::string written_dependency_lines(const InternedInput& input) {
   std::string lines;
   for (std::size_t d = 0; d < input.dependency_count(); ++d) {
@@ -34,6 +32,8 @@ std::string written_dependency_lines(const InternedInput& input) {
   }
   return lines;
 }
+
+namespace {
 
 Proposal propose_under(const Decomposition& decomposition, NormalForm goal, const Work& work) {
   if (goal != NormalForm::third && goal != NormalForm::boyce_codd) {
@@ -117,7 +117,14 @@ std::string proposal_text(const Proposal& proposal) {
                                 written_dependency_lines(input.input));
 }
 
-bool write_json(std::FILE* out, const Proposal& proposal) {
+std::string proposal_summary(const Proposal& proposal, Language language) {
+  const Proposal::Data& data = proposal.data();
+  return formats::proposal_summary_text(
+      data.proposal, data.checks->data().analysis,
+      language == Language::hu ? formats::Language::hu : formats::Language::en);
+}
+
+bool write_json(std::ostream& out, const Proposal& proposal) {
   const Proposal::Data& data = proposal.data();
   const Decomposition::Data& proposed = data.decomposition.data();
   return write_proposal_json(out, proposed.input, data.proposal, data.checks->data().analysis,
@@ -125,7 +132,7 @@ bool write_json(std::FILE* out, const Proposal& proposal) {
 }
 
 std::string to_json(const Proposal& proposal) {
-  return written_to_string([&](std::FILE* out) { return write_json(out, proposal); });
+  return written_to_string([&](std::ostream& out) { return write_json(out, proposal); });
 }
 
 }  // namespace fdpreserve

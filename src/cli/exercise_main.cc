@@ -14,23 +14,19 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
-#include "analysis/analysis.h"
 #include "cli/command_line.h"
-#include "exercise/exercise.h"
-#include "exercise/latex_sheets.h"
-#include "exercise/moodle_quiz.h"
-#include "formats/explain_json.h"
-#include "formats/reader.h"
-#include "formats/text_encoding.h"
+#include "fdpreserve/exercise.h"
+#include "fdpreserve/fdpreserve.h"
 
-using namespace fdpreserve::core;
-using namespace fdpreserve::formats;
-using namespace fdpreserve::exercise;
-using namespace fdpreserve::cli;
+using namespace fdpreserve;
+using fdpreserve::cli::CommandLine;
+using fdpreserve::cli::complain_as;
 
 namespace {
 
@@ -146,10 +142,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     } else if (name == "--names") {
       auto v = words.value();
       if (!v) return std::nullopt;
-      if (*v == "letters") {
-        e.names = NameStyle::letters;
-      } else if (*v == "words") {
-        e.names = NameStyle::words;
+      if (*v == "letters" || *v == "words") {
+        e.word_names = *v == "words";
       } else {
         return bad_value(*v, "letters or words");
       }
@@ -157,9 +151,9 @@ std::optional<Options> parse_options(int argc, char** argv) {
       auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "en") {
-        e.language = SheetLanguage::en;
+        e.language = Language::en;
       } else if (*v == "hu") {
-        e.language = SheetLanguage::hu;
+        e.language = Language::hu;
       } else {
         return bad_value(*v, "en or hu");
       }
@@ -195,27 +189,6 @@ bool write_bytes(const std::filesystem::path& path, std::string_view bytes) {
   return written;
 }
 
-// What fdpreserve-explain --json writes for `text`, read and analysed as it
-// reads and analyses a file.
-bool write_explanation(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* out = std::fopen(path.string().c_str(), "wb");
-  if (out == nullptr) return false;
-  std::string read = text;
-  text_from_file_bytes(read);
-  const NameEncoding encoding = detect_encoding(read);
-  const InternedInput input = parse_input(read, /*note_lines=*/true);
-  const Analysis analysis = analyse_decomposition(input, DerivedSteps::traced);
-  bool written = write_explanation_json(out, input, analysis, encoding);
-  written = std::fclose(out) == 0 && written;
-  return written;
-}
-
-std::string numbered(std::size_t number, const char* extension) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 2) digits.insert(0, 1, '0');
-  return "exercise-" + digits + extension;
-}
-
 int run(const Options& options) {
   if (options.help) {
     std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
@@ -225,9 +198,13 @@ int run(const Options& options) {
     std::fputs("fdpreserve-exercise " FDPRESERVE_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? 0 : 3;
   }
-  const ExerciseSet set = generate_exercises(options.exercise);
-  if (!set.unmet.empty()) {
-    complain(set.unmet);
+  // Every file is made before the folder is touched: answers that cannot be
+  // met leave nothing behind.
+  std::vector<ExerciseFile> files;
+  try {
+    files = exercise_files(options.exercise);
+  } catch (const std::invalid_argument& unmet) {
+    complain(unmet.what());
     return 2;
   }
   const std::filesystem::path outdir(*options.outdir);
@@ -237,28 +214,12 @@ int run(const Options& options) {
     complain("cannot create '" + *options.outdir + "': " + error.message());
     return 3;
   }
-  auto cannot_write = [](const std::filesystem::path& path) {
-    complain("cannot write '" + path.string() + "': " + std::strerror(errno));
-    return 3;
-  };
-  for (std::size_t i = 0; i < set.exercises.size(); ++i) {
-    const std::filesystem::path text = outdir / numbered(i + 1, ".txt");
-    if (!write_bytes(text, set.exercises[i].text)) return cannot_write(text);
-    const std::filesystem::path json = outdir / numbered(i + 1, ".json");
-    if (!write_explanation(json, set.exercises[i].text)) return cannot_write(json);
-  }
-  const SheetLanguage language = options.exercise.language;
-  const std::filesystem::path sheet = outdir / "exercises.tex";
-  if (!write_bytes(sheet, latex_exercise_sheet(set.exercises, language))) {
-    return cannot_write(sheet);
-  }
-  const std::filesystem::path solutions = outdir / "solutions.tex";
-  if (!write_bytes(solutions, latex_solution_sheet(set.exercises, language))) {
-    return cannot_write(solutions);
-  }
-  const std::filesystem::path quiz = outdir / "quiz.xml";
-  if (!write_bytes(quiz, moodle_quiz(set.exercises, QuizRun{language, options.exercise.seed}))) {
-    return cannot_write(quiz);
+  for (const ExerciseFile& file : files) {
+    const std::filesystem::path path = outdir / file.name;
+    if (!write_bytes(path, file.bytes)) {
+      complain("cannot write '" + path.string() + "': " + std::strerror(errno));
+      return 3;
+    }
   }
   return 0;
 }

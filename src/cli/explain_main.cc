@@ -14,33 +14,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <utility>
-#include <vector>
 
-#include "analysis/analysis.h"
-#include "analysis/preservation/cover.h"
-#include "analysis/proposal/proposal.h"
 #include "cli/command_line.h"
-#include "formats/explain_json.h"
-#include "formats/explain_report.h"
-#include "formats/letters_reader.h"
-#include "formats/proposal_output.h"
-#include "formats/reader.h"
-#include "formats/report_forms.h"
-#include "formats/text_encoding.h"
+#include "fdpreserve/fdpreserve.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
-using namespace fdpreserve::core;
-using namespace fdpreserve::formats;
-using namespace fdpreserve::cli;
+using namespace fdpreserve;
+using fdpreserve::cli::CommandLine;
+using fdpreserve::cli::complain_as;
 
 namespace {
 
@@ -115,19 +106,12 @@ constexpr std::string_view kHelpHungarian =
     "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző (--propose-zal: a javaslat), 2 hibás\n"
     "hívás vagy olvashatatlan bemenet, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
 
-constexpr std::string_view kCoverCutEnglish =
-    "The dependencies through attributes outside the sub-schemas were too many to follow\n"
-    "within the work budget: the cover may miss some dependencies (see --budget).\n";
-constexpr std::string_view kCoverCutHungarian =
-    "A részsémákon kívüli attribútumokon átmenő függőségek túl sokan voltak a munkakerethez:\n"
-    "a fedésből hiányozhatnak függőségek (lásd --budget).\n";
-
 struct Options {
   std::optional<Language> language;
-  std::optional<NameEncoding> encoding;
+  std::optional<Encoding> encoding;
   bool all = false;
   bool json = false;
-  std::uint64_t budget = kDefaultWorkBudget;
+  std::uint64_t budget = kDefaultBudget;
   std::optional<NormalForm> propose;  // third or boyce_codd
   bool letters = false;               // --notation letters
   bool convert = false;
@@ -171,9 +155,9 @@ std::optional<Options> parse_options(int argc, char** argv) {
       auto v = words.value();
       if (!v) return std::nullopt;
       if (*v == "utf-8" || *v == "utf8") {
-        options.encoding = NameEncoding::utf8;
+        options.encoding = Encoding::utf8;
       } else if (*v == "cp1250") {
-        options.encoding = NameEncoding::cp1250;
+        options.encoding = Encoding::cp1250;
       } else {
         complain("--encoding takes utf-8 or cp1250, not '" + std::string(*v) + "'");
         return std::nullopt;
@@ -274,70 +258,39 @@ class ConsoleCodePage {
 };
 #endif
 
-// What the proposal is made of and how its checks came out, on standard
-// error: standard output holds the proposal alone.
-void write_proposal_summary(const Proposal& proposal, const Analysis& analysis, Language language) {
-  const bool hu = language == Language::hu;
-  const bool bcnf = proposal.goal == NormalForm::boyce_codd;
-  const std::size_t lost =
-      status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
-  Output out(stderr);
-  if (hu) {
-    out << (bcnf ? "BCNF felbontás: " : "3NF szintézis: ") << proposal.schemas.size()
-        << " részséma egy " << proposal.cover.dependencies.size()
-        << " függőségből álló minimális fedésből"
-        << (!proposal.key_added            ? ""
-            : proposal.schemas.size() == 1 ? ", az összes attribútum egy kulcsa"
-                                           : ", köztük az összes attribútum egy kulcsa")
-        << '\n'
-        << "Elveszett függőségek: " << lost << " / " << analysis.preservation.dependencies.size()
-        << '\n';
-  } else {
-    const std::size_t schemas = proposal.schemas.size();
-    const std::size_t cover = proposal.cover.dependencies.size();
-    out << (bcnf ? "BCNF decomposition: " : "3NF synthesis: ") << schemas
-        << (schemas == 1 ? " sub-schema" : " sub-schemas") << " from a minimal cover of " << cover
-        << (cover == 1 ? " dependency" : " dependencies");
-    if (proposal.key_added) {
-      out << (schemas == 1 ? ", a key of all the attributes"
-                           : ", one of them a key of all the attributes");
-    }
-    out << '\n'
-        << "Lost dependencies: " << lost << " / " << analysis.preservation.dependencies.size()
-        << '\n';
-  }
-  if (!proposal.cover.complete) out << (hu ? kCoverCutHungarian : kCoverCutEnglish);
-  write_design_line(out, analysis, language);
+// Standard output, flushed; false, with a complaint, when it cannot be
+// written.
+bool written_out(bool written) {
+  std::cout.flush();
+  if (written && !std::cout.fail()) return true;
+  complain(std::string("cannot write the output: ") + std::strerror(errno));
+  return false;
 }
 
-// Writes the proposal (see formats/proposal_output.h); the checks' summary goes
-// to standard error unless the JSON document holds them.
-int propose(const Options& options, const std::string& text, NameEncoding encoding,
-            Language language) {
-  InternedInput input = parse_input(text, /*note_lines=*/true);
-  DependencyIndex implying = implying_subset(input);
-  const Proposal proposal = propose_design(input, implying, *options.propose, options.budget);
-  if (!options.json && proposal.schemas.size() == 0) {
-    complain("the sub-schemas name no attribute: there is nothing to propose");
-    return 2;
-  }
-  input.schemas = proposal.schemas;
-  const Analysis analysis =
-      analyse_decomposition(input, DerivedSteps::none, options.budget, std::move(implying));
-  bool written = false;
+// Writes the proposal, an input file in the programs' format; the checks'
+// summary goes to standard error unless the JSON document holds them.
+int propose(const Options& options, const Decomposition& input, Language language) {
+  const Proposal proposal = fdpreserve::propose(input, *options.propose, Work{options.budget});
   if (options.json) {
-    written = write_proposal_json(stdout, input, proposal, analysis, encoding);
+    if (!written_out(write_json(std::cout, proposal))) return 3;
   } else {
-    std::string proposed = proposal_text(input, proposal.schemas, dependency_section(text, input));
-    written = std::fwrite(proposed.data(), 1, proposed.size(), stdout) == proposed.size() &&
-              std::fflush(stdout) == 0;
-    write_proposal_summary(proposal, analysis, language);
+    if (proposal.decomposition().schema_count() == 0) {
+      complain("the sub-schemas name no attribute: there is nothing to propose");
+      return 2;
+    }
+    const std::string text = proposal_text(proposal);
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size())).flush();
+    const bool written = !std::cout.fail();
+    const int error = errno;
+    // The summary comes before any complaint about standard output.
+    const std::string summary = proposal_summary(proposal, language);
+    std::cerr.write(summary.data(), static_cast<std::streamsize>(summary.size())).flush();
+    if (!written) {
+      complain(std::string("cannot write the output: ") + std::strerror(error));
+      return 3;
+    }
   }
-  if (!written) {
-    complain(std::string("cannot write the output: ") + std::strerror(errno));
-    return 3;
-  }
-  return analysis.preservation.preserving ? 0 : 1;
+  return proposal.checks().preserving() ? 0 : 1;
 }
 
 int run(const Options& options) {
@@ -351,53 +304,40 @@ int run(const Options& options) {
     std::fputs("fdpreserve-explain " FDPRESERVE_VERSION "\n", stdout);
     return std::fflush(stdout) == 0 ? 0 : 3;
   }
-  std::string text;
-  if (!read_file(*options.input, text)) {
-    complain("cannot read '" + *options.input + "': " + std::strerror(errno));
+  // A sheet is read into the standard format, which everything after reads;
+  // the report and the JSON keep the sheet's lines. Only a proposal and the
+  // sheet's conversion need the text after the reading.
+  ReadOptions reading;
+  reading.encoding = options.encoding;
+  reading.notation = options.letters ? Notation::letters : Notation::standard;
+  reading.keep_text = options.propose || options.convert;
+  Decomposition input;
+  try {
+    input = read(*options.input, reading);
+  } catch (const std::system_error& error) {
+    complain("cannot read '" + *options.input + "': " + std::strerror(error.code().value()));
+    return 2;
+  } catch (const NotationError& error) {
+    complain(*options.input + ": " + error.message(language));
     return 2;
   }
-  text_from_file_bytes(text);
-  // A sheet is read into the standard format, which everything after reads;
-  // the report and the JSON keep the sheet's lines.
-  std::vector<std::size_t> sheet_lines;
-  if (options.letters) {
-    LettersReading reading = read_letters(text);
-    if (reading.error) {
-      complain(*options.input + ": " + letters_error_message(*reading.error, language));
-      return 2;
-    }
-    text = standard_text(reading.input);
-    if (options.convert) {
-      const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-                           std::fflush(stdout) == 0;
-      if (written) return 0;
-      complain(std::string("cannot write the output: ") + std::strerror(errno));
-      return 3;
-    }
-    sheet_lines = std::move(reading.input.dependency_lines);
+  if (options.convert) {
+    const std::string text = input_text(input);
+    return written_out(static_cast<bool>(
+               std::cout.write(text.data(), static_cast<std::streamsize>(text.size()))))
+               ? 0
+               : 3;
   }
-  NameEncoding encoding = options.encoding.value_or(detect_encoding(text));
-  if (options.propose) return propose(options, text, encoding, language);
-  InternedInput input = parse_input(text, /*note_lines=*/true);
-  if (options.letters) input.dependency_lines = std::move(sheet_lines);
-  std::string().swap(
-      text);  // the names live on in `input`; moving an empty string in keeps the room
+  if (options.propose) return propose(options, input, language);
   // Derived dependencies are shown with their steps only with --json or
   // --all; the steps are traced as they are written, so that the output
   // never waits in memory whole.
-  const Analysis analysis = analyse_decomposition(
-      input, options.json || options.all ? DerivedSteps::traced : DerivedSteps::none,
-      options.budget);
-
-  bool written = options.json
-                     ? write_explanation_json(stdout, input, analysis, encoding)
-                     : write_explanation_report(stdout, input, analysis,
-                                                ReportOptions{language, encoding, options.all});
-  if (!written) {
-    complain(std::string("cannot write the output: ") + std::strerror(errno));
-    return 3;
-  }
-  return analysis.preservation.preserving ? 0 : 1;
+  const Analysis analysis = analyse(input, AnalyseOptions{Work{options.budget}, false});
+  const bool written =
+      options.json ? write_json(std::cout, analysis)
+                   : write_report(std::cout, analysis, ReportOptions{language, options.all});
+  if (!written_out(written)) return 3;
+  return analysis.preserving() ? 0 : 1;
 }
 
 }  // namespace

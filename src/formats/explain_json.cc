@@ -58,13 +58,13 @@ std::string json_string(std::string_view text) {
   return out;
 }
 
-bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+bool write_explanation_json(std::ostream& out, const InternedInput& input, const Analysis& analysis,
                             NameEncoding encoding) {
   return write_explanation_json(out, input, analysis, encoding, 0,
                                 analysis.preservation.dependencies.size());
 }
 
-bool write_explanation_json(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+bool write_explanation_json(std::ostream& out, const InternedInput& input, const Analysis& analysis,
                             NameEncoding encoding, std::size_t begin, std::size_t end,
                             bool with_lossless, StopFlag stop) {
   const Explanation& explanation = analysis.preservation;

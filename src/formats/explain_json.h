@@ -23,7 +23,7 @@
 #define FDPRESERVE_FORMATS_EXPLAIN_JSON_H_
 
 #include <cstddef>
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -36,7 +36,7 @@ namespace fdpreserve::formats {
 using namespace core;
 
 // Writes the document and a line end to `out`. False when a write fails.
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
+bool write_explanation_json(std::ostream& out, const InternedInput& input,
                             const core::Analysis& analysis, NameEncoding encoding);
 
 // The same with only the dependencies [begin, end) of the explanation, for a
@@ -46,7 +46,7 @@ bool write_explanation_json(std::FILE* out, const InternedInput& input,
 // that has the lossless join, the keys and the forms from elsewhere does not
 // get them (a tableau of up to 10^6 numbers, a form per sub-schema) with
 // every slice of the list. `stop` is polled before each dependency.
-bool write_explanation_json(std::FILE* out, const InternedInput& input,
+bool write_explanation_json(std::ostream& out, const InternedInput& input,
                             const core::Analysis& analysis, NameEncoding encoding,
                             std::size_t begin, std::size_t end, bool with_lossless = true,
                             StopFlag stop = nullptr);

@@ -116,7 +116,7 @@ constexpr Texts kHungarian = {
 
 class ReportWriter {
  public:
-  ReportWriter(std::FILE* out, const InternedInput& input, const Analysis& analysis,
+  ReportWriter(std::ostream& out, const InternedInput& input, const Analysis& analysis,
                const ReportOptions& options)
       : out_(out),
         input_(input),
@@ -289,8 +289,8 @@ class ReportWriter {
 
 }  // namespace
 
-bool write_explanation_report(std::FILE* out, const InternedInput& input, const Analysis& analysis,
-                              const ReportOptions& options) {
+bool write_explanation_report(std::ostream& out, const InternedInput& input,
+                              const Analysis& analysis, const ReportOptions& options) {
   return ReportWriter(out, input, analysis, options).write();
 }
 

@@ -7,7 +7,7 @@
 #ifndef FDPRESERVE_FORMATS_EXPLAIN_REPORT_H_
 #define FDPRESERVE_FORMATS_EXPLAIN_REPORT_H_
 
-#include <cstdio>
+#include <ostream>
 
 #include "analysis/analysis.h"
 #include "analysis/closure/stop_request.h"
@@ -26,7 +26,7 @@ struct ReportOptions {
 };
 
 // Writes the report to `out`. False when a write fails.
-bool write_explanation_report(std::FILE* out, const InternedInput& input,
+bool write_explanation_report(std::ostream& out, const InternedInput& input,
                               const core::Analysis& analysis, const ReportOptions& options);
 
 }  // namespace fdpreserve::formats

@@ -4,7 +4,7 @@
 #define FDPRESERVE_FORMATS_JSON_WRITER_H_
 
 #include <cstdint>
-#include <cstdio>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,7 +32,7 @@ inline const char* json_encoding(NameEncoding encoding) {
 
 class JsonWriter {
  public:
-  JsonWriter(std::FILE* out, const InternedInput& input, NameEncoding encoding)
+  JsonWriter(std::ostream& out, const InternedInput& input, NameEncoding encoding)
       : out_(out), input_(input), encoding_(encoding), slot_(input.attribute_count(), kNone) {}
 
   // ["name", ...]

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ using namespace core;
 
 class Output {
  public:
-  explicit Output(std::FILE* out) : out_(out) {}
+  explicit Output(std::ostream& out) : out_(out) {}
   ~Output() { flush(); }
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -36,19 +36,17 @@ class Output {
 
   // Hands the buffer to the stream and flushes it. False once any write failed.
   bool flush() {
-    if (!buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
-      failed_ = true;
-    }
+    if (!buffer_.empty()) out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     buffer_.clear();
-    if (std::fflush(out_) != 0) failed_ = true;
+    out_.flush();
+    if (out_.fail()) failed_ = true;
     return !failed_;
   }
 
  private:
   static constexpr std::size_t kFlushAt = std::size_t{1} << 16;
 
-  std::FILE* out_;
+  std::ostream& out_;
   std::string buffer_;
   bool failed_ = false;
 };

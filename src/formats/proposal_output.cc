@@ -79,7 +79,7 @@ void write_lost_json(JsonWriter& json, const Analysis& analysis, std::size_t lim
   o << ']';
 }
 
-bool write_proposal_json(std::FILE* out, const InternedInput& proposed, const Proposal& proposal,
+bool write_proposal_json(std::ostream& out, const InternedInput& proposed, const Proposal& proposal,
                          const Analysis& analysis, NameEncoding encoding) {
   constexpr std::size_t kAll = static_cast<std::size_t>(-1);
   JsonWriter json(out, proposed, encoding);

@@ -23,7 +23,7 @@
 #define FDPRESERVE_FORMATS_PROPOSAL_OUTPUT_H_
 
 #include <cstddef>
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -57,7 +57,7 @@ void write_lost_json(JsonWriter& json, const core::Analysis& analysis, std::size
 
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis. Writes the document and a line end. False when a write fails.
-bool write_proposal_json(std::FILE* out, const InternedInput& proposed,
+bool write_proposal_json(std::ostream& out, const InternedInput& proposed,
                          const core::Proposal& proposal, const core::Analysis& analysis,
                          NameEncoding encoding);
 

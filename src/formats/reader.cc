@@ -176,11 +176,6 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-void report_bad_input() {
-  std::fputs("Hibas filenev.\n", stdout);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 std::vector<std::string_view> split_schema_line(std::string_view line) {
@@ -298,17 +293,6 @@ bool read_file(const std::string& path, std::string& bytes) {
   // The text is kept while the analysis runs: not the rest of the last block.
   bytes.resize(size);
   bytes.shrink_to_fit();
-  return true;
-}
-
-bool read_input(const std::string& path, InternedInput& input) {
-  std::string bytes;
-  if (!read_file(path, bytes)) {
-    report_bad_input();
-    return false;
-  }
-  text_from_file_bytes(bytes);
-  input = parse_input(bytes);
   return true;
 }
 

@@ -18,14 +18,9 @@
 namespace fdpreserve::formats {
 using namespace core;
 
-// Opens the file at `path` (handed to the C library unchanged), reads it whole
-// and parses it into `input`. When the file cannot be opened or a read fails
-// (a directory, say), writes "Hibas filenev." and a line end to standard
-// output, flushes it and returns false.
-bool read_input(const std::string& path, InternedInput& input);
-
-// Reads the file at `path` whole into `bytes`. False when it cannot be
-// opened or read, with errno telling why.
+// Reads the file at `path` (handed to the C library unchanged) whole into
+// `bytes`. False when it cannot be opened or read (a directory, say), with
+// errno telling why.
 bool read_file(const std::string& path, std::string& bytes);
 
 // Turns file bytes into text as a text-mode read does: a carriage return

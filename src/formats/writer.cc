@@ -62,11 +62,17 @@ bool write_lines(bool verdict, const InternedInput& input, std::string_view line
 
 }  // namespace
 
-bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input) {
+bool write_result_to(std::ostream& out, bool verdict, const InternedInput& input) {
   // Each line is flushed at once, so that it reaches the file before the
   // next is built, at the cost of one write per line.
-  return write_lines(verdict, input, "\n", [out](std::string_view line) {
-    return std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0;
+  // Straight to the stream's buffer: a million lines pay no sentry each.
+  std::streambuf* buffer = out.good() ? out.rdbuf() : nullptr;
+  if (buffer == nullptr) return false;
+  return write_lines(verdict, input, "\n", [&out, buffer](std::string_view line) {
+    const auto size = static_cast<std::streamsize>(line.size());
+    if (buffer->sputn(line.data(), size) == size && buffer->pubsync() == 0) return true;
+    out.setstate(std::ios::badbit);
+    return false;
   });
 }
 
@@ -79,24 +85,9 @@ std::string result_bytes(bool verdict, const InternedInput& input, std::string_v
   return bytes;
 }
 
-bool write_result_to(std::FILE* out, bool verdict, const Decomposition& decomposition,
+bool write_result_to(std::ostream& out, bool verdict, const Decomposition& decomposition,
                      const DependencySet& dependencies) {
   return write_result_to(out, verdict, intern(decomposition, dependencies));
-}
-
-bool write_result(const std::string& path, bool verdict, const InternedInput& input) {
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  // Lines are built whole and flushed at once anyway; without a stream buffer
-  // each goes to the file in one write, with no copy in between.
-  if (out != nullptr) std::setvbuf(out, nullptr, _IONBF, 0);
-  bool written = out != nullptr && write_result_to(out, verdict, input);
-  // fclose reports the error of a last write that only the close brings out.
-  if (out != nullptr && std::fclose(out) != 0) written = false;
-  if (!written) {
-    std::fputs("Az output file nem hozhato letre.\n", stdout);
-    std::fflush(stdout);
-  }
-  return written;
 }
 
 }  // namespace fdpreserve::formats

@@ -10,7 +10,7 @@
 #ifndef FDPRESERVE_FORMATS_WRITER_H_
 #define FDPRESERVE_FORMATS_WRITER_H_
 
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -24,15 +24,9 @@ using namespace core;
 inline constexpr std::string_view kPreservingWord = "f\xFCgg\xF5s\xE9g\xF5rz\xF5";
 inline constexpr std::string_view kNotPreservingWord = "nem f\xFCgg\xF5s\xE9g\xF5rz\xF5";
 
-// Creates or truncates the file at `path` (handed to the C library unchanged)
-// and writes the result into it. When the file cannot be created, written or
-// closed, writes "Az output file nem hozhato letre." and a line end to
-// standard output, flushes it and returns false.
-bool write_result(const std::string& path, bool verdict, const InternedInput& input);
-
 // Writes the result to `out`, flushing after every line end so that each
 // completed line reaches the file at once. False when a write or flush fails.
-bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input);
+bool write_result_to(std::ostream& out, bool verdict, const InternedInput& input);
 
 // The bytes that write_result_to writes, with `line_end` in place of each
 // "\n" it ends a line with ("\r\n" gives what a Windows build stores). Names
@@ -40,7 +34,7 @@ bool write_result_to(std::FILE* out, bool verdict, const InternedInput& input);
 std::string result_bytes(bool verdict, const InternedInput& input, std::string_view line_end);
 
 // The same for the content as strings.
-bool write_result_to(std::FILE* out, bool verdict, const core::Decomposition& decomposition,
+bool write_result_to(std::ostream& out, bool verdict, const core::Decomposition& decomposition,
                      const DependencySet& dependencies);
 
 }  // namespace fdpreserve::formats

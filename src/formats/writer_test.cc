@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sstream>
 #include <string>
 
 namespace fdpreserve::formats {
@@ -18,15 +18,9 @@ FunctionalDependency fd(L lhs, L rhs) {
 
 std::string written(bool verdict, const Decomposition& decomposition,
                     const DependencySet& dependencies) {
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
+  std::ostringstream file;
   EXPECT_TRUE(write_result_to(file, verdict, decomposition, dependencies));
-  std::rewind(file);
-  std::string bytes;
-  for (int c; (c = std::fgetc(file)) != EOF;)
-    bytes.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return bytes;
+  return file.str();
 }
 
 std::string with_crlf(const std::string& text) {

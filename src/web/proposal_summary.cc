@@ -32,7 +32,7 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
                              std::string_view text) {
   const std::size_t lost =
       status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
-  return written_to_string([&](std::FILE* out) {
+  return written_to_string([&](std::ostream& out) {
     JsonWriter json(out, proposed, encoding);
     Output& o = json.out();
     o << "{\"proposal\": " << goal_name(proposal.goal) << ", \"nothing_to_propose\": false"

@@ -46,7 +46,7 @@ constexpr std::size_t kListedForms = 200;
 // caught in memory.
 std::string explanation_json(const InternedInput& input, const Analysis& analysis,
                              NameEncoding encoding, std::size_t begin, std::size_t end) {
-  return written_to_string([&](std::FILE* out) {
+  return written_to_string([&](std::ostream& out) {
     return write_explanation_json(out, input, analysis, encoding, begin, end,
                                   /*with_lossless=*/false);
   });

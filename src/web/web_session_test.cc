@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,9 @@ std::string explain_document(std::string bytes) {
   text_from_file_bytes(bytes);
   NameEncoding encoding = detect_encoding(bytes);
   InternedInput input = parse_input(bytes, /*note_lines=*/true);
-  std::FILE* file = std::tmpfile();
-  EXPECT_NE(file, nullptr);
+  std::ostringstream file;
   EXPECT_TRUE(write_explanation_json(file, input, analyse_decomposition(input), encoding));
-  std::rewind(file);
-  std::string document;
-  for (int c; (c = std::fgetc(file)) != EOF;)
-    document.push_back(static_cast<char>(c));
-  std::fclose(file);
-  return document;
+  return file.str();
 }
 
 // The explain tool's document without its last members, "attributes" and
