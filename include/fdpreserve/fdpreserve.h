@@ -40,6 +40,14 @@
 
 namespace fdpreserve {
 
+// The library's inside: what the values below hold, opaque here.
+namespace detail {
+struct Access;
+struct DecompositionData;
+struct AnalysisData;
+struct ProposalData;
+}  // namespace detail
+
 // A list of names. Where a set is meant (a closure, a key, a sub-schema of a
 // proposal) the names are sorted bytewise, each once.
 using Names = std::vector<std::string>;
@@ -101,13 +109,11 @@ class Decomposition {
   // How the names are encoded: the JSON documents decode them so.
   Encoding encoding() const;
 
-  // The implementation's: opaque here.
-  struct Data;
-  const Data& data() const { return *data_; }
-  explicit Decomposition(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
-
  private:
-  std::shared_ptr<const Data> data_;
+  friend struct detail::Access;
+  explicit Decomposition(std::shared_ptr<const detail::DecompositionData> data)
+      : data_(std::move(data)) {}
+  std::shared_ptr<const detail::DecompositionData> data_;
 };
 
 // How an input's text is written: the programs' own format, or exercise
@@ -361,14 +367,12 @@ class Analysis {
   NormalForm lowest_form() const;
   bool lowest_form_decided() const;
 
-  // The implementation's: an analysis traces the steps of derived
-  // dependencies on request, under a lock of its own.
-  struct Data;
-  explicit Analysis(std::shared_ptr<Data> data) : data_(std::move(data)) {}
-  Data& data() const { return *data_; }
-
  private:
-  std::shared_ptr<Data> data_;
+  // An analysis traces the steps of derived dependencies on request, under
+  // a lock of its own: the data changes behind a const Analysis.
+  friend struct detail::Access;
+  explicit Analysis(std::shared_ptr<detail::AnalysisData> data) : data_(std::move(data)) {}
+  std::shared_ptr<detail::AnalysisData> data_;
 };
 
 // With `all_steps` the steps of every derived dependency are traced at once
@@ -419,13 +423,10 @@ class Proposal {
   // input's the proposal gives up), lossless join, keys and forms.
   const Analysis& checks() const;
 
-  // The implementation's: opaque here.
-  struct Data;
-  explicit Proposal(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
-  const Data& data() const { return *data_; }
-
  private:
-  std::shared_ptr<const Data> data_;
+  friend struct detail::Access;
+  explicit Proposal(std::shared_ptr<const detail::ProposalData> data) : data_(std::move(data)) {}
+  std::shared_ptr<const detail::ProposalData> data_;
 };
 
 // `goal` NormalForm::third or NormalForm::boyce_codd (else

@@ -12,19 +12,21 @@
 
 namespace fdpreserve {
 
+using namespace detail;
+
 using core::ChaseResult;
 using formats::write_explanation_json;
 using formats::written_to_string;
 
 namespace {
 
-const InternedInput& input_of(const Analysis::Data& data) {
-  return data.decomposition.data().input;
+const InternedInput& input_of(const AnalysisData& data) {
+  return data_of(data.decomposition).input;
 }
 
 // Derived dependencies without their steps get them from a tracer made on
 // the first request. The caller holds `data.tracing`.
-void ensure_tracer(Analysis::Data& data, StopFlag stop = nullptr) {
+void ensure_tracer(AnalysisData& data, StopFlag stop = nullptr) {
   if (data.analysis.tracer) return;
   const InternedInput& input = input_of(data);
   data.analysis.tracer = std::make_unique<DerivationTracer>(input, implying_subset(input, stop));
@@ -51,16 +53,16 @@ const char* form_name(NormalForm form) {
 }
 
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {
-  auto data = std::make_shared<Analysis::Data>();
+  auto data = std::make_shared<AnalysisData>();
   data->decomposition = decomposition;
   data->analysis = stoppable([&] {
     // Without `all_steps` the tracer keeps the dependencies that the
     // analysis found implying all the others, for the steps asked for later.
-    return analyse_decomposition(decomposition.data().input,
+    return analyse_decomposition(data_of(decomposition).input,
                                  options.all_steps ? DerivedSteps::kept : DerivedSteps::traced,
                                  options.work.budget, options.work.stop);
   });
-  return Analysis(std::move(data));
+  return Access::analysis(std::move(data));
 }
 
 const Decomposition& Analysis::decomposition() const {
@@ -191,9 +193,9 @@ bool Analysis::lowest_form_decided() const {
 }
 
 bool write_json(std::ostream& out, const Analysis& analysis, const std::atomic<bool>* stop) {
-  Analysis::Data& data = analysis.data();
+  AnalysisData& data = data_of(analysis);
   std::lock_guard<std::mutex> lock(data.tracing);
-  const Decomposition::Data& input = data.decomposition.data();
+  const DecompositionData& input = data_of(data.decomposition);
   return stoppable([&] {
     if (analysis.count(Status::derived) > 0) ensure_tracer(data, stop);
     return write_explanation_json(out, input.input, data.analysis, input.encoding, 0,
@@ -208,9 +210,9 @@ std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop) {
 
 bool write_report(std::ostream& out, const Analysis& analysis, const ReportOptions& options,
                   const std::atomic<bool>* stop) {
-  Analysis::Data& data = analysis.data();
+  AnalysisData& data = data_of(analysis);
   std::lock_guard<std::mutex> lock(data.tracing);
-  const Decomposition::Data& input = data.decomposition.data();
+  const DecompositionData& input = data_of(data.decomposition);
   const formats::ReportOptions report{
       options.language == Language::hu ? formats::Language::hu : formats::Language::en,
       input.encoding, options.all, stop};

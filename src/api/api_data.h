@@ -5,10 +5,13 @@
 #define FDPRESERVE_API_API_DATA_H_
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -18,7 +21,7 @@
 #include "formats/text_encoding.h"
 #include "model/interned.h"
 
-namespace fdpreserve {
+namespace fdpreserve::detail {
 
 // The core's and the formats' names that the implementation uses as they are,
 // where the public header has none of the same name.
@@ -41,7 +44,7 @@ using core::WorkStopped;
 using formats::detect_encoding;
 using formats::NameEncoding;
 
-struct Decomposition::Data {
+struct DecompositionData {
   InternedInput input;
   // The text `input` was parsed from, for the dependency lines of a
   // proposal; none when built from names.
@@ -52,7 +55,7 @@ struct Decomposition::Data {
   NameEncoding encoding = NameEncoding::utf8;
 };
 
-struct Analysis::Data {
+struct AnalysisData {
   Decomposition decomposition;
   core::Analysis analysis;
   // The steps of derived dependencies are traced on request into one
@@ -60,12 +63,37 @@ struct Analysis::Data {
   std::mutex tracing;
 };
 
-struct Proposal::Data {
+struct ProposalData {
   core::Proposal proposal;
   Decomposition decomposition;  // the input with the proposal's sub-schemas
   Decomposition input;
   std::optional<Analysis> checks;
 };
+
+// Makes the public values and opens them: the one door between them and the
+// data they hold.
+struct Access {
+  static Decomposition decomposition(std::shared_ptr<const DecompositionData> data) {
+    return Decomposition(std::move(data));
+  }
+  static Analysis analysis(std::shared_ptr<AnalysisData> data) { return Analysis(std::move(data)); }
+  static Proposal proposal(std::shared_ptr<const ProposalData> data) {
+    return Proposal(std::move(data));
+  }
+  static const DecompositionData& data(const Decomposition& value) { return *value.data_; }
+  static AnalysisData& data(const Analysis& value) { return *value.data_; }
+  static const ProposalData& data(const Proposal& value) { return *value.data_; }
+};
+
+inline const DecompositionData& data_of(const Decomposition& value) {
+  return Access::data(value);
+}
+inline AnalysisData& data_of(const Analysis& value) {
+  return Access::data(value);
+}
+inline const ProposalData& data_of(const Proposal& value) {
+  return Access::data(value);
+}
 
 // Throws std::out_of_range unless `index` < `count`.
 inline void check_index(std::size_t index, std::size_t count, const char* what) {
@@ -129,6 +157,6 @@ inline NormalForm external(core::NormalForm form) {
   return static_cast<NormalForm>(static_cast<int>(form));
 }
 
-}  // namespace fdpreserve
+}  // namespace fdpreserve::detail
 
 #endif  // FDPRESERVE_API_API_DATA_H_

@@ -17,6 +17,8 @@
 
 namespace fdpreserve {
 
+using namespace detail;
+
 using core::intern_lists;
 using core::NameInterner;
 using formats::LettersReading;
@@ -47,6 +49,8 @@ void check_written_names(const Views& names, NamePlace place) {
 }
 
 }  // namespace
+
+namespace detail {
 
 Names names_of(const InternedInput& input, std::span<const AttributeId> ids) {
   Names names;
@@ -86,6 +90,13 @@ FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verd
   return result;
 }
 
+InternedInput intern_names(const std::vector<Names>& schemas,
+                           const std::vector<Dependency>& dependencies, StopFlag stop) {
+  return intern_lists(schemas, dependencies, Poll(stop));
+}
+
+}  // namespace detail
+
 // The builder's names live in chunks that never move, so that the interner's
 // views of them stay valid until it finishes.
 struct DecompositionBuilder::State {
@@ -121,16 +132,11 @@ struct DecompositionBuilder::State {
   }
 };
 
-InternedInput intern_names(const std::vector<Names>& schemas,
-                           const std::vector<Dependency>& dependencies, StopFlag stop) {
-  return intern_lists(schemas, dependencies, Poll(stop));
-}
-
 std::string to_utf8(std::string_view name, Encoding encoding) {
   return formats::to_utf8(name, internal(encoding));
 }
 
-Decomposition::Decomposition() : data_(std::make_shared<const Data>()) {}
+Decomposition::Decomposition() : data_(std::make_shared<const DecompositionData>()) {}
 
 std::size_t Decomposition::schema_count() const {
   return data_->input.schemas.size();
@@ -184,7 +190,7 @@ namespace {
 Decomposition parsed(std::string bytes, const ReadOptions& options) {
   const StopFlag stop = options.stop;
   poll_stop(stop);
-  auto data = std::make_shared<Decomposition::Data>();
+  auto data = std::make_shared<DecompositionData>();
   std::vector<std::size_t> sheet_lines;
   const bool letters = options.notation == Notation::letters;
   if (letters) {
@@ -218,7 +224,7 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
   } else {
     std::string().swap(bytes);  // the names live on in the input
   }
-  return Decomposition(std::move(data));
+  return Access::decomposition(std::move(data));
 }
 
 }  // namespace
@@ -250,18 +256,18 @@ Decomposition read(const std::string& path, std::optional<Encoding> encoding, No
 }
 
 std::string input_text(const Decomposition& decomposition) {
-  const Decomposition::Data& data = decomposition.data();
+  const DecompositionData& data = data_of(decomposition);
   if (data.text) return *data.text;
   return formats::proposal_text(data.input, data.input.schemas,
                                 written_dependency_lines(data.input));
 }
 
 bool preserves(const Decomposition& decomposition) {
-  return core::is_dependency_preserving(decomposition.data().input);
+  return core::is_dependency_preserving(data_of(decomposition).input);
 }
 
 bool write_result(std::ostream& out, const Decomposition& decomposition, bool verdict) {
-  return formats::write_result_to(out, verdict, decomposition.data().input);
+  return formats::write_result_to(out, verdict, data_of(decomposition).input);
 }
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,
@@ -272,10 +278,10 @@ Decomposition make_decomposition(const std::vector<Names>& schemas,
     check_written_names(dependency.lhs, NamePlace::lhs);
     check_written_names(dependency.rhs, NamePlace::rhs);
   }
-  auto data = std::make_shared<Decomposition::Data>();
+  auto data = std::make_shared<DecompositionData>();
   data->input = intern_names(schemas, dependencies);
   data->encoding = detect_encoding(data->input.name_bytes);
-  return Decomposition(std::move(data));
+  return Access::decomposition(std::move(data));
 }
 
 DecompositionBuilder::DecompositionBuilder() : state_(std::make_unique<State>()) {}
@@ -311,12 +317,12 @@ void DecompositionBuilder::add_dependency_line(std::string_view line) {
 }
 
 Decomposition DecompositionBuilder::finish() {
-  auto data = std::make_shared<Decomposition::Data>();
+  auto data = std::make_shared<DecompositionData>();
   state_->interner.finish(state_->input);
   data->input = std::move(state_->input);
   data->encoding = detect_encoding(data->input.name_bytes);
   state_ = std::make_unique<State>();
-  return Decomposition(std::move(data));
+  return Access::decomposition(std::move(data));
 }
 
 Names parse_names(std::string_view line) {

@@ -19,6 +19,8 @@
 
 namespace fdpreserve {
 
+using namespace detail;
+
 namespace {
 
 exercise::ExerciseOptions internal(const ExerciseOptions& options) {

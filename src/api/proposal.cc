@@ -11,10 +11,14 @@
 
 namespace fdpreserve {
 
+using namespace detail;
+
 using core::implying_subset;
 using formats::dependency_section;
 using formats::write_proposal_json;
 using formats::written_to_string;
+
+namespace detail {
 
 std::string written_dependency_lines(const InternedInput& input) {
   std::string lines;
@@ -33,22 +37,24 @@ std::string written_dependency_lines(const InternedInput& input) {
   return lines;
 }
 
+}  // namespace detail
+
 namespace {
 
 Proposal propose_under(const Decomposition& decomposition, NormalForm goal, const Work& work) {
   if (goal != NormalForm::third && goal != NormalForm::boyce_codd) {
     throw std::invalid_argument("a proposal is in 3NF or in BCNF");
   }
-  const Decomposition::Data& in = decomposition.data();
+  const DecompositionData& in = data_of(decomposition);
   const StopFlag stop = work.stop;
   DependencyIndex implying = implying_subset(in.input, stop);
-  auto data = std::make_shared<Proposal::Data>();
+  auto data = std::make_shared<ProposalData>();
   data->input = decomposition;
   data->proposal = propose_design(in.input, implying, internal(goal), work.budget, stop);
   // The checks run on the input with the proposal's sub-schemas; the
   // dependency lines still stand where they stood in the input's text (for
   // a sheet, the text it was written as).
-  auto proposed = std::make_shared<Decomposition::Data>();
+  auto proposed = std::make_shared<DecompositionData>();
   proposed->input = InternedInput{
       in.input.name_bytes,    in.input.name_ends,
       data->proposal.schemas, in.input.lhs,
@@ -57,13 +63,13 @@ Proposal propose_under(const Decomposition& decomposition, NormalForm goal, cons
       in.input.mvd_lines};
   proposed->text = in.text;
   proposed->encoding = in.encoding;
-  data->decomposition = Decomposition(std::move(proposed));
-  auto checks = std::make_shared<Analysis::Data>();
+  data->decomposition = Access::decomposition(std::move(proposed));
+  auto checks = std::make_shared<AnalysisData>();
   checks->decomposition = data->decomposition;
-  checks->analysis = analyse_decomposition(data->decomposition.data().input, DerivedSteps::none,
+  checks->analysis = analyse_decomposition(data_of(data->decomposition).input, DerivedSteps::none,
                                            work.budget, std::move(implying), stop);
-  data->checks.emplace(std::move(checks));
-  return Proposal(std::move(data));
+  data->checks = Access::analysis(std::move(checks));
+  return Access::proposal(std::move(data));
 }
 
 }  // namespace
@@ -81,7 +87,7 @@ const Decomposition& Proposal::decomposition() const {
 }
 
 std::vector<Dependency> Proposal::cover() const {
-  const InternedInput& input = data_->decomposition.data().input;
+  const InternedInput& input = data_of(data_->decomposition).input;
   const DependencyLists& cover = data_->proposal.cover.dependencies;
   std::vector<Dependency> result;
   result.reserve(cover.size());
@@ -103,31 +109,32 @@ const Analysis& Proposal::checks() const {
 }
 
 std::string proposal_text(const Proposal& proposal) {
-  const Proposal::Data& data = proposal.data();
+  const ProposalData& data = data_of(proposal);
   if (data.proposal.schemas.size() == 0) {
     throw std::invalid_argument("the sub-schemas name no attribute: there is nothing to propose");
   }
-  const Decomposition::Data& input = data.input.data();
+  const DecompositionData& input = data_of(data.input);
   if (input.text) {
     // The proposed decomposition's lines are those of the text.
-    return formats::proposal_text(input.input, data.proposal.schemas,
-                                  dependency_section(*input.text, data.decomposition.data().input));
+    return formats::proposal_text(
+        input.input, data.proposal.schemas,
+        dependency_section(*input.text, data_of(data.decomposition).input));
   }
   return formats::proposal_text(input.input, data.proposal.schemas,
                                 written_dependency_lines(input.input));
 }
 
 std::string proposal_summary(const Proposal& proposal, Language language) {
-  const Proposal::Data& data = proposal.data();
+  const ProposalData& data = data_of(proposal);
   return formats::proposal_summary_text(
-      data.proposal, data.checks->data().analysis,
+      data.proposal, data_of(*data.checks).analysis,
       language == Language::hu ? formats::Language::hu : formats::Language::en);
 }
 
 bool write_json(std::ostream& out, const Proposal& proposal) {
-  const Proposal::Data& data = proposal.data();
-  const Decomposition::Data& proposed = data.decomposition.data();
-  return write_proposal_json(out, proposed.input, data.proposal, data.checks->data().analysis,
+  const ProposalData& data = data_of(proposal);
+  const DecompositionData& proposed = data_of(data.decomposition);
+  return write_proposal_json(out, proposed.input, data.proposal, data_of(*data.checks).analysis,
                              proposed.encoding);
 }
 

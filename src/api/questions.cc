@@ -11,6 +11,8 @@
 
 namespace fdpreserve {
 
+using namespace detail;
+
 using core::implying_subset;
 using core::MinimalCover;
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace fdpreserve {
+namespace fdpreserve::detail {
 
 namespace {
 
@@ -79,4 +79,4 @@ void check_written_name(std::string_view name, NamePlace place) {
   }
 }
 
-}  // namespace fdpreserve
+}  // namespace fdpreserve::detail

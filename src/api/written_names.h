@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-namespace fdpreserve {
+namespace fdpreserve::detail {
 
 enum class NamePlace { schema, lhs, rhs };
 
@@ -23,6 +23,6 @@ enum class NamePlace { schema, lhs, rhs };
 // names is the caller's).
 void check_written_name(std::string_view name, NamePlace place);
 
-}  // namespace fdpreserve
+}  // namespace fdpreserve::detail
 
 #endif  // FDPRESERVE_API_WRITTEN_NAMES_H_
