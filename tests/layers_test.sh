@@ -6,41 +6,48 @@
 #   exercise (over the core);
 #   cli (the programs), web (the page's session), python (the module) on top.
 #
-# Fails, naming the file and the include, when a source file (tests aside)
-# includes a folder its layer may not. The Python module reaches the library
-# through include/fdpreserve alone. The programs and the page's session still
-# use the core and the formats directly, but never the library's inside.
+#   tests/layers_test.sh [SRC]
+#
+# Fails, naming the file and the include, when a source file of SRC (default:
+# this repository's src/; tests aside) includes a folder its layer may not.
+# The programs and the Python module are doors: they reach the library
+# through include/fdpreserve alone (and their own folder). The page's session
+# still uses the core and the formats directly, but never the library's
+# inside.
 set -euo pipefail
-cd "$(dirname "$0")/../src"
+cd "${1:-$(dirname "$0")/../src}"
 
+# Sets `ok` to the folders that layer $1 may include, blank-separated and
+# padded, or to "  " for no known layer (no subshell: one per file was slow).
 allowed() {
   case $1 in
-    model) echo "model" ;;
-    analysis) echo "model analysis" ;;
-    formats) echo "model analysis formats" ;;
-    api) echo "model analysis formats exercise api fdpreserve" ;;
-    exercise) echo "model analysis exercise" ;;
-    cli) echo "model analysis formats exercise cli fdpreserve" ;;
-    web) echo "model analysis formats exercise web fdpreserve" ;;
-    python) echo "python fdpreserve" ;;
-    *) echo "" ;;
+    model) ok=" model " ;;
+    analysis) ok=" model analysis " ;;
+    formats) ok=" model analysis formats " ;;
+    api) ok=" model analysis formats exercise api fdpreserve " ;;
+    exercise) ok=" model analysis exercise " ;;
+    cli) ok=" cli fdpreserve " ;;
+    web) ok=" model analysis formats exercise web fdpreserve " ;;
+    python) ok=" python fdpreserve " ;;
+    *) ok="  " ;;
   esac
 }
 
+mapfile -t files < <(find . \( -name '*.h' -o -name '*.cc' \) ! -name '*_test.cc' | sed 's|^\./||' | sort)
 status=0
-while IFS= read -r file; do
-  layer=${file%%/*}
-  ok=" $(allowed "$layer") "
+for file in "${files[@]}"; do
+  allowed "${file%%/*}"
   if [[ $ok == "  " ]]; then
     echo "layers_test.sh: $file is in no known layer" >&2
     status=1
-    continue
   fi
-  while IFS= read -r folder; do
-    if [[ $ok != *" $folder "* ]]; then
-      echo "layers_test.sh: $file includes $folder/, which the $layer layer may not" >&2
-      status=1
-    fi
-  done < <(sed -n 's/^#include "\([^/"]*\)\/.*/\1/p' "$file" | sort -u)
-done < <(find . -name '*.h' -o -name '*.cc' | sed 's|^\./||' | grep -v '_test\.cc$' | sort)
+done
+# Every include of a folder, as FILE:FOLDER, from one grep over all files.
+while IFS=: read -r file folder; do
+  allowed "${file%%/*}"
+  if [[ $ok != "  " && $ok != *" $folder "* ]]; then
+    echo "layers_test.sh: $file includes $folder/, which the ${file%%/*} layer may not" >&2
+    status=1
+  fi
+done < <(grep -H -o '^#include "[^/"]*/' "${files[@]}" | sed 's|:#include "|:|; s|/$||' | sort -u)
 exit $status
