@@ -161,8 +161,8 @@ class NotationError : public std::invalid_argument {
 
 // The programs' reader: the bytes of an input file give the same sub-schemas,
 // dependencies and line numbers as fdpreserve reads from it (CR LF as LF, a
-// byte 0x1A ends the text; see the README for the syntax: nothing is a syntax
-// error). `encoding`, when given, overrides the detected one.
+// byte 0x1A ends the text; doc/input.md gives the syntax: nothing is a
+// syntax error). `encoding`, when given, overrides the detected one.
 //
 // With Notation::letters the bytes are an exercise sheet, read as
 // fdpreserve-explain --notation letters reads it: a dependency's line is its

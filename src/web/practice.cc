@@ -32,7 +32,7 @@ struct Level {
   std::optional<bool> preserving;
 };
 
-// Each level as fdpreserve-exercise's options; the README lists them.
+// Each level as fdpreserve-exercise's options, as doc/page.md lists them.
 constexpr std::array<Level, 3> kLevels = {{
     {"easy", "--attributes 4 --dependencies 3 --schemas 2", 4, 3, 2, false, std::nullopt},
     {"medium", "--attributes 5 --dependencies 5 --schemas 3 --derived", 5, 5, 3, true,

@@ -122,7 +122,7 @@ describe('the shipped example', () => {
     assert.equal(await text_of(page, '#repair-note'), 'With them the join is lossless too (checked).');
     assert.deepEqual(page.problems, []);
     await screenshot(page, 'example-wide');
-    // The picture for the README: what fits on one screen.
+    // The picture for doc/page.md: what fits on one screen.
     await page.setViewport({ width: 1100, height: 1240 });
     await screenshot(page, 'web-page', { full_page: false });
     await page.close();
@@ -351,7 +351,7 @@ describe('keys and normal forms', () => {
     await page.$eval('#schemas-heading', (node) => node.scrollIntoView());
     await screenshot(page, 'forms-preserving', { full_page: false });
     await page.evaluate(() => window.scrollTo(0, 0));
-    // The picture for the README: the design line and the forms on one screen.
+    // The picture for doc/page.md: the design line and the forms on one screen.
     await screenshot(page, 'web-page-forms', { full_page: false });
 
     await page.select('#language', 'hu');
@@ -504,7 +504,7 @@ describe('proposing a design', () => {
     assert.match(synthesis.shown.schemas.at(-1), /a key of all the attributes, added$/);
     await page.$eval('#proposal-section', (node) => node.scrollIntoView());
     await page.evaluate(() => window.scrollBy(0, -12));
-    // The picture for the README: the buttons and the proposal with its checks.
+    // The picture for doc/page.md: the buttons and the proposal with its checks.
     await screenshot(page, 'web-page-propose', { full_page: false });
 
     await page.select('#language', 'hu');

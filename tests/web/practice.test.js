@@ -14,7 +14,7 @@ import { after, before, describe, test } from 'node:test';
 import { design_by_definition } from './by_definition.js';
 import { native_exercise, native_explain, open_page, screenshot, start_session, web_dir } from './harness.js';
 
-// The levels as the README lists them: fdpreserve-exercise's options.
+// The levels as doc/page.md lists them: fdpreserve-exercise's options.
 const levels = {
   easy: ['--attributes', '4', '--dependencies', '3', '--schemas', '2'],
   medium: ['--attributes', '5', '--dependencies', '5', '--schemas', '3', '--derived'],
@@ -267,7 +267,7 @@ describe('practice', () => {
     assert.match(form.text, new RegExp(`R${below} is in ${right.forms[below - 1]}\\..*breaks`, 's'));
     await page.$eval('[data-for="lossless"]', (node) => node.scrollIntoView());
     await screenshot(page, 'practice-checked', { full_page: false });
-    // The README's picture: the exercise, its questions marked, the lost dependency's reason open.
+    // The picture for doc/page.md: the exercise, its questions marked, the lost dependency's reason open.
     await page.$$eval('details.reason', (nodes, keep) => {
       for (const node of nodes) node.open = node.closest('[data-for]').dataset.for === keep;
     }, `lost-${lost}`);

@@ -15,13 +15,6 @@ namespace fdpreserve::core {
 
 namespace {
 
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
-
 NameSet common(const NameSet& a, const NameSet& b) {
   NameSet both;
   std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(both, both.end()));

@@ -6,19 +6,13 @@
 #include <random>
 #include <string>
 
+#include "analysis/reference/brute_force.h"
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
 namespace fdpreserve::core {
 
 namespace {
-
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
 
 bool by_size_then_ids(const std::vector<AttributeId>& x, const std::vector<AttributeId>& y) {
   return x.size() != y.size() ? x.size() < y.size() : x < y;

@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/reference/brute_force.h"
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
 namespace fdpreserve::core {
 
 namespace {
-
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
 
 // A proof is only ever given for a set in BCNF by definition, with the one
 // key it names.

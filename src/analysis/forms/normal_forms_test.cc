@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/reference/brute_force.h"
 #include "analysis/reference/forms_by_definition.h"
 #include "analysis/reference/random_input.h"
 
@@ -14,13 +15,6 @@ namespace fdpreserve::core {
 namespace {
 
 using L = AttributeList;
-
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
 
 NormalForm next_up(NormalForm form) {
   return static_cast<NormalForm>(static_cast<int>(form) + 1);

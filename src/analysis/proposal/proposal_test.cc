@@ -22,13 +22,6 @@ FunctionalDependency fd(L lhs, L rhs) {
   return FunctionalDependency{lhs, rhs, 0};
 }
 
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
-
 NameSet restricted(const NameSet& names, const NameSet& to) {
   NameSet kept;
   std::set_intersection(names.begin(), names.end(), to.begin(), to.end(),

@@ -12,6 +12,13 @@ std::vector<NameDependency> as_name_sets(const DependencySet& dependencies) {
   return result;
 }
 
+NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
+  NameSet names;
+  for (AttributeId id : ids)
+    names.emplace(input.name(id));
+  return names;
+}
+
 NameSet closure_by_fixpoint(NameSet start, const std::vector<NameDependency>& dependencies) {
   for (bool grew = true; grew;) {
     grew = false;

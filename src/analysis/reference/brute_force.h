@@ -6,8 +6,10 @@
 #define FDPRESERVE_ANALYSIS_BRUTE_FORCE_H_
 
 #include <set>
+#include <span>
 #include <vector>
 
+#include "model/interned.h"
 #include "model/types.h"
 
 namespace fdpreserve::core {
@@ -20,6 +22,9 @@ struct NameDependency {
 };
 
 std::vector<NameDependency> as_name_sets(const DependencySet& dependencies);
+
+// The names of `ids`, attributes of `input`.
+NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids);
 
 // `start` and everything that follows from it under `dependencies`.
 NameSet closure_by_fixpoint(NameSet start, const std::vector<NameDependency>& dependencies);
