@@ -16,19 +16,19 @@
 
 import { AnalysisClient } from './analysis_client.js';
 import { language, text } from './i18n.js';
+import { forms, highest_form } from './kinds.js';
 import {
   element,
   format_dependency,
   format_names,
+  next_form,
   render_dependency,
   render_keys_of_r,
   render_lossless,
   render_schemas,
   schema_label,
+  violation_reason,
 } from './render.js';
-
-const forms = ['1NF', '2NF', '3NF', 'BCNF'];
-const forms_down = ['BCNF', '3NF', '2NF', '1NF'];
 
 const $ = (id) => document.getElementById(id);
 let ui = null;
@@ -320,19 +320,14 @@ function form_reason(doc, index) {
   if (entry !== undefined) parts.push(element('p', {}, text('reason_form_keys', keys_text(entry.keys))));
   if (entry?.violation) {
     const violation = entry.violation;
-    const broken = forms_down[forms_down.indexOf(form) - 1];
+    const broken = next_form(form);
     const rhs = violation.rhs[0];
-    const why =
-      broken === 'BCNF'
-        ? text('why_bcnf')
-        : broken === '3NF'
-          ? text('why_3nf', rhs)
-          : text('why_2nf', format_names(violation.key), rhs);
+    const why = violation_reason(broken, violation, rhs);
     parts.push(
       element('p', {}, text('why_intro', broken)),
       element('p', { class: 'violation' }, element('code', {}, `${format_names(violation.lhs)} → ${rhs}`), `: ${why}`),
     );
-  } else if (form === 'BCNF') {
+  } else if (form === highest_form) {
     parts.push(element('p', {}, text('reason_form_bcnf')));
   }
   return parts;

@@ -5,9 +5,8 @@
 // of them, with how many more there are.
 
 import { text } from './i18n.js';
+import { forms_down } from './kinds.js';
 import { element, format_dependency, format_names, schema_label } from './render.js';
-
-const forms_order = ['BCNF', '3NF', '2NF', '1NF'];
 
 // `items` as list elements, then "… and N more" when the core sent only
 // the first `items.length` of `count`.
@@ -61,7 +60,7 @@ function lost_list(proposal) {
 }
 
 function form_counts(proposal) {
-  return forms_order
+  return forms_down
     .filter((form) => proposal.form_counts[form] > 0)
     .map((form) => text('form_count', form, proposal.form_counts[form]))
     .join(', ');

@@ -3,6 +3,7 @@
 // status, step, reached set and repair comes from the core.
 
 import { text } from './i18n.js';
+import { forms_down, highest_form } from './kinds.js';
 
 // Counterexample tables name each attribute as a column up to this many
 // attributes; beyond it the columns are the reached ones and the others.
@@ -36,15 +37,22 @@ export function format_dependency(dependency) {
   return `${format_names(dependency.lhs)} → ${format_names(dependency.rhs)}`;
 }
 
-const forms_order = ['BCNF', '3NF', '2NF', '1NF'];
 // A sub-schema list longer than this scrolls in a box of its own.
 const long_list = 16;
 // A key shows its names up to this many, else the first of them.
 const key_names = 8;
 
 // The form one up from `form`: the one whose rule the violation breaks.
-function next_form(form) {
-  return forms_order[forms_order.indexOf(form) - 1];
+export function next_form(form) {
+  return forms_down[forms_down.indexOf(form) - 1];
+}
+
+// Why X → `rhs` (`violation`, as the core sent it) breaks the rule of
+// `broken`.
+export function violation_reason(broken, violation, rhs) {
+  if (broken === 'BCNF') return text('why_bcnf');
+  if (broken === '3NF') return text('why_3nf', rhs);
+  return text('why_2nf', format_names(violation.key), rhs);
 }
 
 // A key as {A, B}; a long one as its first names and how many it has.
@@ -77,12 +85,7 @@ function render_violation(entry) {
   const violation = entry.violation;
   const broken = next_form(entry.form);
   const rhs = format_name(violation.rhs[0]);
-  const reason =
-    broken === 'BCNF'
-      ? text('why_bcnf')
-      : broken === '3NF'
-        ? text('why_3nf', rhs)
-        : text('why_2nf', format_names(violation.key), rhs);
+  const reason = violation_reason(broken, violation, rhs);
   return element(
     'details',
     { class: 'why-not' },
@@ -99,8 +102,8 @@ function render_violation(entry) {
 
 // One sub-schema: its name and attributes, then its form, keys and
 // violation when the core sent them (`entry`), or only the form when it is
-// known to be BCNF without an entry of its own.
-function schema_item(number, names, entry, known_bcnf) {
+// known to be in the highest form without an entry of its own.
+function schema_item(number, names, entry, known_highest) {
   const item = element(
     'li',
     { class: 'schema', value: String(number) },
@@ -114,9 +117,9 @@ function schema_item(number, names, entry, known_bcnf) {
     ),
   );
   if (entry === undefined) {
-    if (known_bcnf) {
-      item.dataset.form = 'BCNF';
-      item.append(' ', form_badge('BCNF', true));
+    if (known_highest) {
+      item.dataset.form = highest_form;
+      item.append(' ', form_badge(highest_form, true));
     }
     return item;
   }
@@ -147,23 +150,23 @@ export function render_schemas(list, schemas, schema_count, summary) {
   list.replaceChildren();
   const forms = summary?.forms ?? null;
   const entries = new Map((forms?.schemas ?? []).map((entry) => [entry.schema, entry]));
-  const listed_all_below = forms !== null && forms.schemas.length === schema_count - forms.counts.BCNF;
+  const listed_all_below = forms !== null && forms.schemas.length === schema_count - forms.counts[highest_form];
   const last_listed = forms === null || forms.schemas.length === 0 ? 0 : forms.schemas.at(-1).schema;
-  const known_bcnf = (number) => forms !== null && (forms.all || listed_all_below || number < last_listed);
+  const known_highest = (number) => forms !== null && (forms.all || listed_all_below || number < last_listed);
   schemas.forEach((schema, index) => {
-    list.append(schema_item(index + 1, schema, entries.get(index + 1), known_bcnf(index + 1)));
+    list.append(schema_item(index + 1, schema, entries.get(index + 1), known_highest(index + 1)));
   });
   if (schema_count > schemas.length) {
     list.append(element('li', { class: 'more-note' }, text('more_schemas', schema_count - schemas.length)));
-    const beyond = (forms?.schemas ?? []).filter((entry) => entry.schema > schemas.length && entry.form !== 'BCNF');
+    const beyond = (forms?.schemas ?? []).filter((entry) => entry.schema > schemas.length && entry.form !== highest_form);
     if (beyond.length > 0) {
       list.append(element('li', { class: 'more-note' }, text('below_bcnf_beyond')));
       for (const entry of beyond) list.append(schema_item(entry.schema, entry.names, entry, false));
     }
   }
   if (forms !== null && !listed_all_below && !forms.all) {
-    const below = schema_count - forms.counts.BCNF;
-    const listed = forms.schemas.filter((entry) => entry.form !== 'BCNF').length;
+    const below = schema_count - forms.counts[highest_form];
+    const listed = forms.schemas.filter((entry) => entry.form !== highest_form).length;
     list.append(element('li', { class: 'more-note' }, text('more_below_bcnf', below - listed)));
   }
   if (schema_count === 0) list.append(element('li', { class: 'more-note' }, text('no_schemas')));
@@ -206,7 +209,7 @@ export function render_keys_of_r(container, summary, schema_count) {
     prime,
   );
   if (!summary.forms.all) {
-    const counts = forms_order
+    const counts = forms_down
       .filter((form) => summary.forms.counts[form] > 0)
       .map((form) => text('form_count', form, summary.forms.counts[form]));
     list.append(element('dt', {}, text('form_counts')), element('dd', { class: 'form-counts' }, counts.join(', ')));

@@ -256,6 +256,14 @@ enum class NormalForm { first, second, third, boyce_codd };
 const char* status_name(Status status);
 const char* form_name(NormalForm form);
 
+// Every status, and every form from the lowest up, in the order above.
+std::vector<Status> statuses();
+std::vector<NormalForm> normal_forms();
+
+// The form named `name` as form_name writes it ("3NF") or in lower case
+// ("3nf"); none for any other text.
+std::optional<NormalForm> form_named(std::string_view name);
+
 // The keys of a set of names. The search runs under a budget: `complete`
 // says whether `keys` is every key, `prime_complete` whether `prime` is every
 // prime name (else the rest were left undecided).

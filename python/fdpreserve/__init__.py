@@ -354,7 +354,7 @@ class Analysis:
     @property
     def counts(self):
         """How many dependencies are trivial, local, derived and lost."""
-        return {s: self._core.count(s) for s in ("trivial", "local", "derived", "lost")}
+        return {s: self._core.count(s) for s in _core.STATUSES}
 
     def status(self, index):
         """"trivial", "local", "derived" or "lost": dependency ``index``."""
@@ -603,8 +603,9 @@ def _word(name, value, words):
     return value
 
 
-_FORMS = {"1NF": "1NF", "1nf": "1NF", "2NF": "2NF", "2nf": "2NF", "3NF": "3NF", "3nf": "3NF",
-          "BCNF": "BCNF", "bcnf": "BCNF"}
+# Each form by its name and by its name in lower case.
+_FORMS = {spelling: form for form in _core.NORMAL_FORMS for spelling in (form, form.lower())}
+_FORMS_LISTED = ", ".join(_core.NORMAL_FORMS[:-1]) + " or " + _core.NORMAL_FORMS[-1]
 
 
 def _exercise_options(count, seed, attributes, dependencies, schemas, preserving, derived,
@@ -612,7 +613,7 @@ def _exercise_options(count, seed, attributes, dependencies, schemas, preserving
     if not isinstance(derived, bool):
         raise TypeError(f"derived is a bool, not {type(derived).__name__}")
     if lowest_form is not None and lowest_form not in _FORMS:
-        raise ValueError(f"lowest_form takes 1NF, 2NF, 3NF or BCNF, not {lowest_form!r}")
+        raise ValueError(f"lowest_form takes {_FORMS_LISTED}, not {lowest_form!r}")
     # Numbers beyond their ranges reach the generator, which says what the
     # program says of them.
     return {

@@ -7,6 +7,8 @@ a large input shows as fast as a small one."""
 
 from html import escape
 
+from . import _core
+
 _SHOWN_LOST = 50        # lost dependencies listed
 _SHOWN_FORMS = 50       # sub-schemas listed (those below BCNF first when more)
 _SHOWN_KEYS = 8
@@ -144,7 +146,7 @@ def _forms_section(analysis, parts):
     forms = analysis.forms
     listed = list(enumerate(forms))
     if len(listed) > _SHOWN_FORMS:
-        below = [(i, f) for i, f in listed if f.form != "BCNF"]
+        below = [(i, f) for i, f in listed if f.form != _core.NORMAL_FORMS[-1]]
         listed = (below or listed)[:_SHOWN_FORMS]
     parts.append("<table><tr><th>#</th><th>sub-schema</th><th>form</th><th>keys</th>"
                  "<th>what keeps it from the next form</th></tr>")

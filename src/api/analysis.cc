@@ -35,21 +35,31 @@ void ensure_tracer(AnalysisData& data, StopFlag stop = nullptr) {
 }  // namespace
 
 const char* status_name(Status status) {
-  switch (status) {
-    case Status::trivial:
-      return "trivial";
-    case Status::local:
-      return "local";
-    case Status::derived:
-      return "derived";
-    case Status::lost:
-      return "lost";
-  }
-  return "";
+  return core::status_name(internal(status));
 }
 
 const char* form_name(NormalForm form) {
-  return formats::form_name(internal(form));
+  return core::form_name(internal(form));
+}
+
+std::vector<Status> statuses() {
+  std::vector<Status> all;
+  for (const core::KindName<core::DependencyStatus>& status : core::kDependencyStatuses)
+    all.push_back(external(status.kind));
+  return all;
+}
+
+std::vector<NormalForm> normal_forms() {
+  std::vector<NormalForm> all;
+  for (const core::KindName<core::NormalForm>& form : core::kNormalForms)
+    all.push_back(external(form.kind));
+  return all;
+}
+
+std::optional<NormalForm> form_named(std::string_view name) {
+  const std::optional<core::NormalForm> form = core::form_named(name);
+  if (!form) return std::nullopt;
+  return external(*form);
 }
 
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {
@@ -79,20 +89,20 @@ std::size_t Analysis::dependency_count() const {
 
 Status Analysis::status(std::size_t d) const {
   check_index(d, dependency_count(), "dependency");
-  return static_cast<Status>(data_->analysis.preservation.dependencies[d].status);
+  return external(data_->analysis.preservation.dependencies[d].status);
 }
 
 std::vector<std::size_t> Analysis::with_status(Status status) const {
   std::vector<std::size_t> result;
   const auto& dependencies = data_->analysis.preservation.dependencies;
   for (std::size_t d = 0; d < dependencies.size(); ++d) {
-    if (static_cast<Status>(dependencies[d].status) == status) result.push_back(d);
+    if (external(dependencies[d].status) == status) result.push_back(d);
   }
   return result;
 }
 
 std::size_t Analysis::count(Status status) const {
-  return status_counts(data_->analysis.preservation)[static_cast<std::size_t>(status)];
+  return status_counts(data_->analysis.preservation)[core::index_of(internal(status))];
 }
 
 std::optional<std::size_t> Analysis::first_lost() const {

@@ -150,11 +150,21 @@ inline NameEncoding internal(Encoding encoding) {
 inline Encoding external(NameEncoding encoding) {
   return encoding == NameEncoding::utf8 ? Encoding::utf8 : Encoding::cp1250;
 }
+// The public enums follow the core's lists of answer kinds value for value.
+static_assert(static_cast<std::size_t>(NormalForm::boyce_codd) + 1 == core::kNormalForms.size());
+static_assert(static_cast<std::size_t>(Status::lost) + 1 == core::kDependencyStatuses.size());
+
 inline core::NormalForm internal(NormalForm form) {
   return static_cast<core::NormalForm>(static_cast<int>(form));
 }
 inline NormalForm external(core::NormalForm form) {
   return static_cast<NormalForm>(static_cast<int>(form));
+}
+inline core::DependencyStatus internal(Status status) {
+  return static_cast<core::DependencyStatus>(static_cast<int>(status));
+}
+inline Status external(core::DependencyStatus status) {
+  return static_cast<Status>(static_cast<int>(status));
 }
 
 }  // namespace fdpreserve::detail

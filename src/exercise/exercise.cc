@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "analysis/answer_kinds.h"
 #include "analysis/lossless/chase.h"
 #include "analysis/preservation/cover.h"
 #include "exercise/attribute_names.h"
@@ -16,36 +17,29 @@ using namespace core;
 
 namespace {
 
-// An answer asked for.
-enum class Ask : std::uint8_t { preserving, derived, lossless, lowest_form, keys };
-
-std::vector<Ask> asks_of(const ExerciseOptions& options) {
-  std::vector<Ask> asks;
-  if (options.preserving) asks.push_back(Ask::preserving);
-  if (options.derived) asks.push_back(Ask::derived);
-  if (options.lossless) asks.push_back(Ask::lossless);
-  if (options.lowest_form) asks.push_back(Ask::lowest_form);
-  if (options.keys) asks.push_back(Ask::keys);
+std::vector<Question> asks_of(const ExerciseOptions& options) {
+  std::vector<Question> asks;
+  if (options.preserving) asks.push_back(Question::preserving);
+  if (options.derived) asks.push_back(Question::derived);
+  if (options.lossless) asks.push_back(Question::lossless);
+  if (options.lowest_form) asks.push_back(Question::lowest_form);
+  if (options.keys) asks.push_back(Question::keys);
   return asks;
 }
 
-std::string form_name(NormalForm form) {
-  constexpr std::array<const char*, 4> kNames = {"1NF", "2NF", "3NF", "BCNF"};
-  return kNames[static_cast<std::size_t>(form)];
-}
-
-std::string describe(Ask ask, const ExerciseOptions& options) {
+std::string describe(Question ask, const ExerciseOptions& options) {
   switch (ask) {
-    case Ask::preserving:
+    case Question::preserving:
       return *options.preserving ? "a dependency-preserving decomposition"
                                  : "a decomposition that loses a dependency";
-    case Ask::derived:
+    case Question::derived:
       return "a dependency preserved only through several sub-schemas";
-    case Ask::lossless:
+    case Question::lossless:
       return *options.lossless ? "a lossless join" : "a lossy join";
-    case Ask::lowest_form:
-      return form_name(*options.lowest_form) + " as the lowest form of the sub-schemas";
-    case Ask::keys:
+    case Question::lowest_form:
+      return std::string(form_name(*options.lowest_form)) +
+             " as the lowest form of the sub-schemas";
+    case Question::keys:
       return "exactly " + std::to_string(*options.keys) + (*options.keys == 1 ? " key" : " keys") +
              " of R";
   }
@@ -59,18 +53,17 @@ class Answers {
  public:
   explicit Answers(const InternedInput& input) : input_(input) {}
 
-  bool holds(Ask ask, const ExerciseOptions& options) {
+  bool holds(Question ask, const ExerciseOptions& options) {
     switch (ask) {
-      case Ask::preserving:
+      case Question::preserving:
         return preservation().preserving == *options.preserving;
-      case Ask::derived:
-        return status_counts(preservation())[static_cast<std::size_t>(DependencyStatus::derived)] >
-               0;
-      case Ask::lossless:
+      case Question::derived:
+        return status_counts(preservation())[index_of(DependencyStatus::derived)] > 0;
+      case Question::lossless:
         return lossless() == *options.lossless;
-      case Ask::lowest_form:
+      case Question::lowest_form:
         return analysis().forms.lowest == *options.lowest_form;
-      case Ask::keys:
+      case Question::keys:
         return analysis().forms.keys_of_r.keys.size() == *options.keys;
     }
     return false;
@@ -107,14 +100,13 @@ class Answers {
 // enough for a quiz to grade. The worked solution shows the chase's steps:
 // a verdict that the quick tests gave alone has none to show.
 bool answers_settled(const Analysis& analysis) {
-  const std::size_t lost =
-      status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
+  const std::size_t lost = status_counts(analysis.preservation)[index_of(DependencyStatus::lost)];
   return analysis.forms.lowest_decided && analysis.forms.keys_of_r.complete &&
          analysis.forms.keys_of_r.keys.size() <= kMaxKeys && lost <= kMaxDependencies &&
          analysis.lossless.chase.lossless.has_value() && !analysis.lossless.chase.by_quick_tests;
 }
 
-std::string list_of(const std::vector<Ask>& asks, const ExerciseOptions& options) {
+std::string list_of(const std::vector<Question>& asks, const ExerciseOptions& options) {
   std::string text;
   for (std::size_t i = 0; i < asks.size(); ++i) {
     if (i > 0) text += i + 1 == asks.size() ? " and " : ", ";
@@ -140,7 +132,7 @@ std::string out_of_range(const char* option, std::size_t low, std::size_t high) 
 // ask before it.
 using Tally = std::vector<std::size_t>;
 
-std::string not_found(const std::vector<Ask>& asks, const ExerciseOptions& options,
+std::string not_found(const std::vector<Question>& asks, const ExerciseOptions& options,
                       const Tally& reached, std::size_t found) {
   const std::string tries = " in " + std::to_string(options.max_candidates) + " tries";
   const std::string where = found == 0 ? std::string("no exercise found")
@@ -227,7 +219,7 @@ ExerciseSet generate_exercises(const ExerciseOptions& options, StopFlag stop) {
   ExerciseSet set;
   set.unmet = impossible_ask(options);
   if (!set.unmet.empty()) return set;
-  const std::vector<Ask> asks = asks_of(options);
+  const std::vector<Question> asks = asks_of(options);
   std::vector<std::string> letters;
   for (std::size_t i = 0; i < options.attributes; ++i)
     letters.emplace_back(1, static_cast<char>('A' + i));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/answer_kinds.h"
 #include "exercise/markup.h"
 #include "exercise/solution.h"
 
@@ -213,10 +214,8 @@ void exercise_questions(QuizWriter& quiz, const Exercise& exercise, const std::s
   for (std::size_t s = 0; s < analysis.forms.forms.size(); ++s) {
     const std::string relation = m.relation(s + 1);
     std::vector<Option> forms;
-    for (NormalForm form :
-         {NormalForm::first, NormalForm::second, NormalForm::third, NormalForm::boyce_codd}) {
-      forms.push_back({form_label(form), analysis.forms.forms[s].form == form});
-    }
+    for (const KindName<NormalForm>& form : kNormalForms)
+      forms.push_back({form.name, analysis.forms.forms[s].form == form.kind});
     std::string name = title;
     name += quiz.w("normal form of R", "R");
     name += std::to_string(s + 1);

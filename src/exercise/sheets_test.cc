@@ -97,7 +97,7 @@ TEST(Solution, EveryDependencyWithItsStatusAndEveryExerciseOnTheSheets) {
           html.find(lossless ? (hu ? "a felbontás veszteségmentes" : "the join is lossless")
                              : (hu ? "a felbontás nem veszteségmentes" : "the join is lossy")),
           std::string::npos);
-      EXPECT_NE(html.find(form_label(truth.lowest)), std::string::npos);
+      EXPECT_NE(html.find(form_name(truth.lowest)), std::string::npos);
     }
     const std::string sheet = latex_exercise_sheet(set.exercises, language);
     const std::string solutions = latex_solution_sheet(set.exercises, language);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "analysis/answer_kinds.h"
 
 namespace fdpreserve::exercise {
 using namespace core;
@@ -334,9 +337,10 @@ std::string form_item(const Exercise& exercise, const Markup& m, Words w, std::s
     item += m.set(verdict.keys.keys[k]);
   }
   item += "; ";
-  const std::string form = form_label(verdict.form);
-  if (verdict.form == NormalForm::boyce_codd) return item + m.strong(w("in BCNF", "BCNF-ben van"));
-  const std::string next = form_label(static_cast<NormalForm>(static_cast<int>(verdict.form) + 1));
+  const std::string form = form_name(verdict.form);
+  const std::optional<NormalForm> above = next_form(verdict.form);
+  if (!above) return item + m.strong(w.hu ? form + "-ben van" : "in " + form);
+  const std::string next = form_name(*above);
   item += m.strong(w.hu ? form + "-ben van" : "in " + form) +
           (w.hu ? ", de nem " + next + "-ben" : ", not in " + next);
   if (!verdict.violation) return item;
@@ -366,7 +370,7 @@ std::string forms_section(const Exercise& exercise, const Markup& m, Words w) {
   return forms_intro(m, w) + m.list(items) +
          m.paragraph(w("The lowest form among the sub-schemas: ",
                        "A részsémák legalacsonyabb normálformája: ") +
-                     m.strong(form_label(forms.lowest)) + ".");
+                     m.strong(form_name(forms.lowest)) + ".");
 }
 
 std::string synthesis_section(const Exercise& exercise, const Markup& m, Words w) {
@@ -403,11 +407,6 @@ std::string synthesis_section(const Exercise& exercise, const Markup& m, Words w
 }
 
 }  // namespace
-
-std::string form_label(NormalForm form) {
-  constexpr std::array<const char*, 4> kLabels = {"1NF", "2NF", "3NF", "BCNF"};
-  return kLabels[static_cast<std::size_t>(form)];
-}
 
 std::string exercise_statement(const Exercise& exercise, MarkupStyle style,
                                SheetLanguage language) {

@@ -46,9 +46,6 @@ std::string solution_part(const Exercise& exercise, MarkupStyle style, SheetLang
 std::string solution_form(const Exercise& exercise, MarkupStyle style, SheetLanguage language,
                           std::size_t schema);
 
-// "1NF", "2NF", "3NF" or "BCNF".
-std::string form_label(NormalForm form);
-
 }  // namespace fdpreserve::exercise
 
 #endif  // FDPRESERVE_EXERCISE_SOLUTION_H_

@@ -12,24 +12,6 @@
 namespace fdpreserve::formats {
 using namespace core;
 
-namespace {
-
-const char* status_word(DependencyStatus status) {
-  switch (status) {
-    case DependencyStatus::trivial:
-      return "trivial";
-    case DependencyStatus::local:
-      return "local";
-    case DependencyStatus::derived:
-      return "derived";
-    case DependencyStatus::lost:
-      return "lost";
-  }
-  return "";
-}
-
-}  // namespace
-
 std::string json_string(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
@@ -83,7 +65,7 @@ bool write_explanation_json(std::ostream& out, const InternedInput& input, const
     const Derivation& how = analysis.derivation_of(d);
     o << (d > begin ? ",\n  " : "\n  ") << '{';
     json.dependency_members(d);
-    o << ", \"status\": \"" << status_word(e.status) << '"';
+    o << ", \"status\": \"" << status_name(e.status) << '"';
     if (e.status == DependencyStatus::local) o << ", \"schema\": " << std::size_t{e.schema} + 1;
     if (e.status == DependencyStatus::derived || e.status == DependencyStatus::lost) {
       o << ", \"steps\": [";

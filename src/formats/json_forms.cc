@@ -3,22 +3,6 @@
 namespace fdpreserve::formats {
 using namespace core;
 
-const char* form_name(NormalForm form) {
-  switch (form) {
-    case NormalForm::first:
-      return "1NF";
-    case NormalForm::second:
-      return "2NF";
-    case NormalForm::third:
-      return "3NF";
-    case NormalForm::boyce_codd:
-      return "BCNF";
-    case NormalForm::fourth:
-      return "4NF";
-  }
-  return "";
-}
-
 void write_design_json(JsonWriter& json, const Analysis& analysis) {
   const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
   json.out() << "{\"lossless\": " << (lossless ? json_boolean(*lossless) : "null")

@@ -25,9 +25,6 @@
 namespace fdpreserve::formats {
 using namespace core;
 
-// The form's usual name: "BCNF", "3NF", "2NF" or "1NF".
-const char* form_name(core::NormalForm form);
-
 // The value of "design" above.
 void write_design_json(JsonWriter& json, const core::Analysis& analysis);
 

@@ -84,7 +84,7 @@ bool write_proposal_json(std::ostream& out, const InternedInput& proposed, const
   constexpr std::size_t kAll = static_cast<std::size_t>(-1);
   JsonWriter json(out, proposed, encoding);
   Output& o = json.out();
-  o << "{\"proposal\": " << (proposal.goal == NormalForm::boyce_codd ? "\"BCNF\"" : "\"3NF\"")
+  o << "{\"proposal\": \"" << form_name(proposal.goal) << '"'
     << ",\n \"encoding\": " << json_encoding(encoding) << ",\n \"cover\": ";
   write_cover_json(json, proposal.cover.dependencies, kAll);
   o << ",\n \"cover_complete\": " << json_boolean(proposal.cover.complete) << ",\n \"schemas\": ";

@@ -1,6 +1,7 @@
 #include "formats/report_forms.h"
 
 #include <array>
+#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -157,9 +158,9 @@ class FormsSection {
       if (!forms_.keys_of_r.prime_complete()) out_ << texts_.prime_cut;
       out_ << '\n';
     }
-    std::array<std::size_t, 4> counts{};
+    std::array<std::size_t, kNormalForms.size()> counts{};
     for (const FormVerdict& v : forms_.forms)
-      ++counts[static_cast<std::size_t>(v.form)];
+      ++counts[index_of(v.form)];
     // All of them when few; else every undecided one and the first of
     // those below BCNF.
     const bool all = forms_.forms.size() <= kShownSchemas;
@@ -168,7 +169,7 @@ class FormsSection {
     for (std::size_t s = 0; s < forms_.forms.size(); ++s) {
       const FormVerdict& v = forms_.forms[s];
       if (!all && v.decided) {
-        if (v.form == NormalForm::boyce_codd) continue;
+        if (v.form == kHighestForm) continue;
         if (below_shown == kShownSchemas) {
           ++not_shown;
           continue;
@@ -182,11 +183,10 @@ class FormsSection {
     if (!all) {
       out_ << texts_.counts;
       bool first = true;
-      for (NormalForm form :
-           {NormalForm::boyce_codd, NormalForm::third, NormalForm::second, NormalForm::first}) {
-        std::size_t n = counts[static_cast<std::size_t>(form)];
+      for (const KindName<NormalForm>& form : std::views::reverse(kNormalForms)) {
+        const std::size_t n = counts[index_of(form.kind)];
         if (n == 0) continue;
-        out_ << (first ? "" : ", ") << form_name(form) << ' ' << n;
+        out_ << (first ? "" : ", ") << form.name << ' ' << n;
         first = false;
       }
       out_ << '\n';
@@ -224,7 +224,7 @@ class FormsSection {
     out_ << '\n';
     if (!v.violation) return;
     const FormViolation& w = *v.violation;
-    const NormalForm broken = static_cast<NormalForm>(static_cast<int>(v.form) + 1);
+    const NormalForm broken = next_form(v.form).value_or(kHighestForm);
     out_ << texts_.breaks_before << form_name(broken) << texts_.breaks_after;
     names(w.lhs);
     out_ << " -> " << std::string_view(names_[w.rhs]);

@@ -82,12 +82,31 @@ void check_index(std::size_t index, std::size_t size, const char* what) {
   }
 }
 
+// The names of every status, or of every form from the lowest up, as the
+// library lists them.
+template <class Kind>
+std::vector<std::string> names_of_kinds(const std::vector<Kind>& kinds,
+                                        const char* (*name_of)(Kind)) {
+  std::vector<std::string> names;
+  for (Kind kind : kinds)
+    names.emplace_back(name_of(kind));
+  return names;
+}
+
+// "a, b, c or d".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  return text;
+}
+
 fp::Status status_named(const std::string& name) {
-  for (fp::Status s :
-       {fp::Status::trivial, fp::Status::local, fp::Status::derived, fp::Status::lost}) {
+  for (fp::Status s : fp::statuses()) {
     if (name == fp::status_name(s)) return s;
   }
-  throw py::value_error("a status is trivial, local, derived or lost, not '" + name + "'");
+  throw py::value_error("a status is " + listed(names_of_kinds(fp::statuses(), fp::status_name)) +
+                        ", not '" + name + "'");
 }
 
 // OSError (FileNotFoundError, IsADirectoryError, ...) for `path`.
@@ -135,11 +154,11 @@ fp::ExerciseOptions exercise_options(const py::dict& given) {
   options.lossless = given["lossless"].cast<std::optional<bool>>();
   const auto form = given["lowest_form"].cast<std::optional<std::string>>();
   if (form) {
-    for (fp::NormalForm f : {fp::NormalForm::first, fp::NormalForm::second, fp::NormalForm::third,
-                             fp::NormalForm::boyce_codd}) {
-      if (*form == fp::form_name(f)) options.lowest_form = f;
+    options.lowest_form = fp::form_named(*form);
+    if (!options.lowest_form) {
+      throw py::value_error("lowest_form is " +
+                            listed(names_of_kinds(fp::normal_forms(), fp::form_name)));
     }
-    if (!options.lowest_form) throw py::value_error("lowest_form is 1NF, 2NF, 3NF or BCNF");
   }
   options.keys = given["keys"].cast<std::optional<std::size_t>>();
   options.word_names = given["names"].cast<std::string>() == "words";
@@ -153,6 +172,10 @@ fp::ExerciseOptions exercise_options(const py::dict& given) {
 PYBIND11_MODULE(_core, m) {
   m.doc() = "The C++ core of the fdpreserve package; use the package itself.";
   m.attr("DEFAULT_BUDGET") = fp::kDefaultBudget;
+  // The package's lists of statuses and forms (the lowest first) come from
+  // the library's.
+  m.attr("STATUSES") = py::tuple(py::cast(names_of_kinds(fp::statuses(), fp::status_name)));
+  m.attr("NORMAL_FORMS") = py::tuple(py::cast(names_of_kinds(fp::normal_forms(), fp::form_name)));
 
   py::class_<fp::Decomposition>(m, "Decomposition")
       .def_property_readonly("schema_count", &fp::Decomposition::schema_count)

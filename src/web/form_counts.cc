@@ -2,28 +2,28 @@
 
 #include <array>
 #include <cstddef>
+#include <ranges>
 
-#include "formats/json_forms.h"
+#include "analysis/answer_kinds.h"
 
 namespace fdpreserve::web {
 using namespace core;
-using namespace formats;
 
 std::string form_counts_json(const DesignForms& forms) {
-  std::array<std::size_t, 4> counts{};
+  std::array<std::size_t, kNormalForms.size()> counts{};
   std::size_t undecided = 0;
   for (const FormVerdict& v : forms.forms) {
-    ++counts[static_cast<std::size_t>(v.form)];
+    ++counts[index_of(v.form)];
     if (!v.decided) ++undecided;
   }
   std::string json = "{";
-  for (NormalForm form :
-       {NormalForm::boyce_codd, NormalForm::third, NormalForm::second, NormalForm::first}) {
-    if (form != NormalForm::boyce_codd) json += ", ";
+  // The highest form first.
+  for (const KindName<NormalForm>& form : std::views::reverse(kNormalForms)) {
+    if (form.kind != kHighestForm) json += ", ";
     json += '"';
-    json += form_name(form);
+    json += form.name;
     json += "\": ";
-    json += std::to_string(counts[static_cast<std::size_t>(form)]);
+    json += std::to_string(counts[index_of(form.kind)]);
   }
   json += "}, \"undecided\": ";
   json += std::to_string(undecided);

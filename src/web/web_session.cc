@@ -158,7 +158,7 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   std::size_t listed = 0;
   for (std::size_t s = 0; s < forms.forms.size() && listed < kListedForms; ++s) {
     const FormVerdict& v = forms.forms[s];
-    if (!all && v.form == NormalForm::boyce_codd) continue;
+    if (!all && v.form == kHighestForm) continue;
     json += listed++ > 0 ? ", " : "";
     json += "{\"schema\": " + std::to_string(s + 1) + ", \"names\": ";
     append_names(json, input, encoding, input.schemas[s]);
@@ -245,19 +245,18 @@ std::string WebSession::read(std::string bytes, std::vector<std::size_t>* sheet_
 std::string WebSession::explain(bool derived_steps) {
   explanation_ =
       analyse_decomposition(input_, derived_steps ? DerivedSteps::kept : DerivedSteps::none);
-  const std::array<std::size_t, 4> counts = status_counts(explanation_->preservation);
-  auto count = [&](DependencyStatus status) {
-    return std::to_string(counts[static_cast<std::size_t>(status)]);
-  };
+  const StatusCounts counts = status_counts(explanation_->preservation);
+  std::string json = "{";
+  for (const KindName<DependencyStatus>& status : kDependencyStatuses) {
+    json += '"';
+    json += status.name;
+    json += "\": " + std::to_string(counts[index_of(status.kind)]) + ", ";
+  }
   const std::optional<std::size_t>& first_lost = explanation_->preservation.first_lost;
-  std::string json = "{\"trivial\": " + count(DependencyStatus::trivial) +
-                     ", \"local\": " + count(DependencyStatus::local) +
-                     ", \"derived\": " + count(DependencyStatus::derived) +
-                     ", \"lost\": " + count(DependencyStatus::lost) +
-                     ", \"first_lost\": " + (first_lost ? std::to_string(*first_lost) : "null") +
-                     ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
-                     ", \"attribute_count\": " + std::to_string(input_.attribute_count()) +
-                     ", \"attributes\": ";
+  json += "\"first_lost\": " + std::string(first_lost ? std::to_string(*first_lost) : "null") +
+          ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
+          ", \"attribute_count\": " + std::to_string(input_.attribute_count()) +
+          ", \"attributes\": ";
   if (input_.attribute_count() > kNamedAttributes) {
     json += "null";
   } else {

@@ -19,16 +19,13 @@
 #include <span>
 #include <vector>
 
+#include "analysis/answer_kinds.h"
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/closure_shortcuts.h"
 #include "analysis/closure/work_budget.h"
 #include "analysis/forms/all_keys.h"
 
 namespace fdpreserve::core {
-
-// `fourth` (4NF) only under multivalued dependencies too: with functional
-// dependencies alone it is BCNF.
-enum class NormalForm : std::uint8_t { first, second, third, boyce_codd, fourth };
 
 // lhs -> rhs breaks the rule of a form: lhs within R, rhs in R outside lhs
 // and in its closure. For BCNF lhs is no superkey; for 3NF, in addition, rhs

@@ -27,10 +27,10 @@ const Derivation& Explanation::derivation_of(std::size_t d) const {
   return i == kNoDerivation ? kNone : derivations[i];
 }
 
-std::array<std::size_t, 4> status_counts(const Explanation& explanation) {
-  std::array<std::size_t, 4> counts{};
+StatusCounts status_counts(const Explanation& explanation) {
+  StatusCounts counts{};
   for (const DependencyExplanation& e : explanation.dependencies)
-    ++counts[static_cast<std::size_t>(e.status)];
+    ++counts[index_of(e.status)];
   return counts;
 }
 

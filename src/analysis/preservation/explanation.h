@@ -14,18 +14,12 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/answer_kinds.h"
 #include "analysis/closure/closure_engine.h"
 #include "analysis/closure/stop_request.h"
 #include "model/interned.h"
 
 namespace fdpreserve::core {
-
-enum class DependencyStatus : std::uint8_t {
-  trivial,  // the right side lies within the left side
-  local,    // one sub-schema holds every attribute of both sides
-  derived,  // preserved, but only through several sub-schemas
-  lost,     // does not follow from G
-};
 
 // One visit to a sub-schema R while the reached set Z grows from a left side:
 // `from` is Z ∩ R, and `gained` the attributes of R outside Z that lie in the
@@ -73,7 +67,8 @@ struct Explanation {
 };
 
 // How many dependencies have each status, indexed by the status.
-std::array<std::size_t, 4> status_counts(const Explanation& explanation);
+using StatusCounts = std::array<std::size_t, kDependencyStatuses.size()>;
+StatusCounts status_counts(const Explanation& explanation);
 
 // Classifies every dependency of `input` and proposes a repair. Without
 // `derived_steps` derived dependencies get no derivation, which saves most of
