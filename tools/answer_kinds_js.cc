@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
-#include <ranges>
 
 #include "analysis/answer_kinds.h"
 
@@ -39,7 +38,7 @@ int main(int argc, char** argv) {
          "// written at build time by tools/answer_kinds_js.cc: edit the core's list.\n\n"
          "// The normal forms, the lowest first, and the highest first.\n";
   write_list(out, "forms", core::kNormalForms);
-  write_list(out, "forms_down", std::views::reverse(core::kNormalForms));
+  write_list(out, "forms_down", core::kNormalFormsDown);
   out << "export const highest_form = '" << core::form_name(core::kHighestForm) << "';\n\n"
       << "// The statuses of a dependency.\n";
   write_list(out, "statuses", core::kDependencyStatuses);

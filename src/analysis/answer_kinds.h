@@ -6,6 +6,7 @@
 #ifndef FDPRESERVE_ANALYSIS_ANSWER_KINDS_H_
 #define FDPRESERVE_ANALYSIS_ANSWER_KINDS_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,13 @@ inline constexpr std::array<KindName<NormalForm>, 4> kNormalForms = {{
     {NormalForm::third, "3NF"},
     {NormalForm::boyce_codd, "BCNF"},
 }};
+
+// The same, the highest form first.
+inline constexpr std::array<KindName<NormalForm>, kNormalForms.size()> kNormalFormsDown = [] {
+  std::array<KindName<NormalForm>, kNormalForms.size()> down = kNormalForms;
+  std::reverse(down.begin(), down.end());
+  return down;
+}();
 
 inline constexpr std::array<KindName<DependencyStatus>, 4> kDependencyStatuses = {{
     {DependencyStatus::trivial, "trivial"},

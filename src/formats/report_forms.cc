@@ -1,7 +1,6 @@
 #include "formats/report_forms.h"
 
 #include <array>
-#include <ranges>
 #include <span>
 #include <string_view>
 
@@ -183,7 +182,7 @@ class FormsSection {
     if (!all) {
       out_ << texts_.counts;
       bool first = true;
-      for (const KindName<NormalForm>& form : std::views::reverse(kNormalForms)) {
+      for (const KindName<NormalForm>& form : kNormalFormsDown) {
         const std::size_t n = counts[index_of(form.kind)];
         if (n == 0) continue;
         out_ << (first ? "" : ", ") << form.name << ' ' << n;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <ranges>
 
 #include "analysis/answer_kinds.h"
 
@@ -17,8 +16,7 @@ std::string form_counts_json(const DesignForms& forms) {
     if (!v.decided) ++undecided;
   }
   std::string json = "{";
-  // The highest form first.
-  for (const KindName<NormalForm>& form : std::views::reverse(kNormalForms)) {
+  for (const KindName<NormalForm>& form : kNormalFormsDown) {
     if (form.kind != kHighestForm) json += ", ";
     json += '"';
     json += form.name;
