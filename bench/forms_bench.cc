@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/answer_kinds.h"
 #include "analysis/forms/normal_forms.h"
 #include "analysis/reference/forms_by_definition.h"
 #include "model/interned.h"
@@ -25,11 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-const char* form_name(NormalForm form) {
-  static const char* const kNames[] = {"1NF", "2NF", "3NF", "BCNF"};
-  return kNames[static_cast<int>(form)];
 }
 
 struct Run {

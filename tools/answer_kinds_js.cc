@@ -36,10 +36,11 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[1]);
   out << "// The kinds of answer as the core lists them (src/analysis/answer_kinds.h),\n"
          "// written at build time by tools/answer_kinds_js.cc: edit the core's list.\n\n"
-         "// The normal forms, the lowest first, and the highest first.\n";
-  write_list(out, "forms", core::kNormalForms);
-  write_list(out, "forms_down", core::kNormalFormsDown);
-  out << "export const highest_form = '" << core::form_name(core::kHighestForm) << "';\n\n"
+         "// The normal forms that the page's inputs, functional dependencies\n"
+         "// alone, tell apart: the lowest first, and the highest first.\n";
+  write_list(out, "forms", core::forms_of(false));
+  write_list(out, "forms_down", core::forms_down_of(false));
+  out << "export const highest_form = '" << core::form_name(core::highest_form(false)) << "';\n\n"
       << "// The statuses of a dependency.\n";
   write_list(out, "statuses", core::kDependencyStatuses);
   out.close();

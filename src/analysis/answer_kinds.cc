@@ -17,8 +17,8 @@ bool lower_case_of(std::string_view text, std::string_view name) {
 
 }  // namespace
 
-std::optional<NormalForm> form_named(std::string_view text) {
-  for (const KindName<NormalForm>& form : kNormalForms) {
+std::optional<NormalForm> form_named(std::string_view text, bool multivalued) {
+  for (const KindName<NormalForm>& form : forms_of(multivalued)) {
     if (text == form.name || lower_case_of(text, form.name)) return form.kind;
   }
   return std::nullopt;
@@ -31,11 +31,12 @@ std::optional<DependencyStatus> status_named(std::string_view text) {
   return std::nullopt;
 }
 
-std::string form_names_listed() {
+std::string form_names_listed(bool multivalued) {
+  const std::span<const KindName<NormalForm>> forms = forms_of(multivalued);
   std::string listed;
-  for (std::size_t f = 0; f < kNormalForms.size(); ++f) {
-    if (f > 0) listed += f + 1 == kNormalForms.size() ? " or " : ", ";
-    listed += kNormalForms[f].name;
+  for (std::size_t f = 0; f < forms.size(); ++f) {
+    if (f > 0) listed += f + 1 == forms.size() ? " or " : ", ";
+    listed += forms[f].name;
   }
   return listed;
 }

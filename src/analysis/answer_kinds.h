@@ -11,13 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace fdpreserve::core {
 
-// Each higher form than the one before it.
-enum class NormalForm : std::uint8_t { first, second, third, boyce_codd };
+// Each higher form than the one before it. `fourth` (4NF) only under
+// multivalued dependencies too: with functional dependencies alone it is
+// BCNF, so their lists of forms end at BCNF.
+enum class NormalForm : std::uint8_t { first, second, third, boyce_codd, fourth };
 
 enum class DependencyStatus : std::uint8_t {
   trivial,  // the right side lies within the left side
@@ -39,11 +42,12 @@ struct KindName {
 };
 
 // In the order of the enums, the lowest form first.
-inline constexpr std::array<KindName<NormalForm>, 4> kNormalForms = {{
+inline constexpr std::array<KindName<NormalForm>, 5> kNormalForms = {{
     {NormalForm::first, "1NF"},
     {NormalForm::second, "2NF"},
     {NormalForm::third, "3NF"},
     {NormalForm::boyce_codd, "BCNF"},
+    {NormalForm::fourth, "4NF"},
 }};
 
 // The same, the highest form first.
@@ -52,6 +56,10 @@ inline constexpr std::array<KindName<NormalForm>, kNormalForms.size()> kNormalFo
   std::reverse(down.begin(), down.end());
   return down;
 }();
+
+// How many of the forms functional dependencies alone tell apart: all but
+// 4NF.
+inline constexpr std::size_t kFunctionalFormCount = kNormalForms.size() - 1;
 
 inline constexpr std::array<KindName<DependencyStatus>, 4> kDependencyStatuses = {{
     {DependencyStatus::trivial, "trivial"},
@@ -75,7 +83,7 @@ constexpr std::size_t index_of(DependencyStatus status) {
   return static_cast<std::size_t>(status);
 }
 
-// "1NF", "2NF", "3NF", "BCNF".
+// "1NF", "2NF", "3NF", "BCNF", "4NF".
 constexpr const char* form_name(NormalForm form) {
   return kNormalForms[index_of(form)].name;
 }
@@ -89,23 +97,37 @@ constexpr const char* question_name(Question question) {
   return kQuestions[static_cast<std::size_t>(question)].name;
 }
 
-inline constexpr NormalForm kHighestForm = kNormalForms.back().kind;
+// The forms of an input's answers, the lowest first or the highest first:
+// up to BCNF under functional dependencies alone, up to 4NF with
+// multivalued ones too.
+constexpr std::span<const KindName<NormalForm>> forms_of(bool multivalued) {
+  return std::span(kNormalForms).first(multivalued ? kNormalForms.size() : kFunctionalFormCount);
+}
+constexpr std::span<const KindName<NormalForm>> forms_down_of(bool multivalued) {
+  return std::span(kNormalFormsDown).last(multivalued ? kNormalForms.size() : kFunctionalFormCount);
+}
+
+constexpr NormalForm highest_form(bool multivalued) {
+  return forms_of(multivalued).back().kind;
+}
 
 // The form one up from `form`, whose rule a violation of `form` breaks;
 // none above the highest.
-constexpr std::optional<NormalForm> next_form(NormalForm form) {
-  if (form == kHighestForm) return std::nullopt;
+constexpr std::optional<NormalForm> next_form(NormalForm form, bool multivalued) {
+  if (index_of(form) + 1 >= forms_of(multivalued).size()) return std::nullopt;
   return kNormalForms[index_of(form) + 1].kind;
 }
 
-// The form named `text`, as written ("3NF") or in lower case ("3nf").
-std::optional<NormalForm> form_named(std::string_view text);
+// The form named `text`, as written ("3NF") or in lower case ("3nf"), among
+// the forms of forms_of(multivalued).
+std::optional<NormalForm> form_named(std::string_view text, bool multivalued);
 
 // The status named `text` exactly.
 std::optional<DependencyStatus> status_named(std::string_view text);
 
-// The forms' names as a sentence lists them: "1NF, 2NF, 3NF or BCNF".
-std::string form_names_listed();
+// The names of forms_of(multivalued) as a sentence lists them: "1NF, 2NF,
+// 3NF or BCNF".
+std::string form_names_listed(bool multivalued);
 
 }  // namespace fdpreserve::core
 

@@ -51,13 +51,13 @@ std::vector<Status> statuses() {
 
 std::vector<NormalForm> normal_forms() {
   std::vector<NormalForm> all;
-  for (const core::KindName<core::NormalForm>& form : core::kNormalForms)
+  for (const core::KindName<core::NormalForm>& form : core::forms_of(false))
     all.push_back(external(form.kind));
   return all;
 }
 
 std::optional<NormalForm> form_named(std::string_view name) {
-  const std::optional<core::NormalForm> form = core::form_named(name);
+  const std::optional<core::NormalForm> form = core::form_named(name, false);
   if (!form) return std::nullopt;
   return external(*form);
 }

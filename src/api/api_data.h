@@ -150,8 +150,9 @@ inline NameEncoding internal(Encoding encoding) {
 inline Encoding external(NameEncoding encoding) {
   return encoding == NameEncoding::utf8 ? Encoding::utf8 : Encoding::cp1250;
 }
-// The public enums follow the core's lists of answer kinds value for value.
-static_assert(static_cast<std::size_t>(NormalForm::boyce_codd) + 1 == core::kNormalForms.size());
+// The public enums follow the core's lists of answer kinds value for value,
+// the forms as far as functional dependencies tell them apart.
+static_assert(static_cast<std::size_t>(NormalForm::boyce_codd) + 1 == core::kFunctionalFormCount);
 static_assert(static_cast<std::size_t>(Status::lost) + 1 == core::kDependencyStatuses.size());
 
 inline core::NormalForm internal(NormalForm form) {

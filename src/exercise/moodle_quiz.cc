@@ -214,7 +214,7 @@ void exercise_questions(QuizWriter& quiz, const Exercise& exercise, const std::s
   for (std::size_t s = 0; s < analysis.forms.forms.size(); ++s) {
     const std::string relation = m.relation(s + 1);
     std::vector<Option> forms;
-    for (const KindName<NormalForm>& form : kNormalForms)
+    for (const KindName<NormalForm>& form : forms_of(exercise.input.mvd_lhs.size() > 0))
       forms.push_back({form.name, analysis.forms.forms[s].form == form.kind});
     std::string name = title;
     name += quiz.w("normal form of R", "R");

@@ -338,7 +338,8 @@ std::string form_item(const Exercise& exercise, const Markup& m, Words w, std::s
   }
   item += "; ";
   const std::string form = form_name(verdict.form);
-  const std::optional<NormalForm> above = next_form(verdict.form);
+  const std::optional<NormalForm> above =
+      next_form(verdict.form, exercise.input.mvd_lhs.size() > 0);
   if (!above) return item + m.strong(w.hu ? form + "-ben van" : "in " + form);
   const std::string next = form_name(*above);
   item += m.strong(w.hu ? form + "-ben van" : "in " + form) +

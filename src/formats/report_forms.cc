@@ -168,7 +168,7 @@ class FormsSection {
     for (std::size_t s = 0; s < forms_.forms.size(); ++s) {
       const FormVerdict& v = forms_.forms[s];
       if (!all && v.decided) {
-        if (v.form == kHighestForm) continue;
+        if (v.form == highest_form(multivalued())) continue;
         if (below_shown == kShownSchemas) {
           ++not_shown;
           continue;
@@ -182,7 +182,7 @@ class FormsSection {
     if (!all) {
       out_ << texts_.counts;
       bool first = true;
-      for (const KindName<NormalForm>& form : kNormalFormsDown) {
+      for (const KindName<NormalForm>& form : forms_down_of(multivalued())) {
         const std::size_t n = counts[index_of(form.kind)];
         if (n == 0) continue;
         out_ << (first ? "" : ", ") << form.name << ' ' << n;
@@ -195,6 +195,8 @@ class FormsSection {
 
  private:
   void names(std::span<const AttributeId> ids) { write_names(out_, names_, ids); }
+
+  bool multivalued() const { return input_.mvd_lhs.size() > 0; }
 
   void key_list(const KeyList& keys) {
     if (keys.keys.empty() && !keys.complete) {
@@ -223,7 +225,8 @@ class FormsSection {
     out_ << '\n';
     if (!v.violation) return;
     const FormViolation& w = *v.violation;
-    const NormalForm broken = next_form(v.form).value_or(kHighestForm);
+    const NormalForm broken =
+        next_form(v.form, multivalued()).value_or(highest_form(multivalued()));
     out_ << texts_.breaks_before << form_name(broken) << texts_.breaks_after;
     names(w.lhs);
     out_ << " -> " << std::string_view(names_[w.rhs]);

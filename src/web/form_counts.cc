@@ -8,7 +8,7 @@
 namespace fdpreserve::web {
 using namespace core;
 
-std::string form_counts_json(const DesignForms& forms) {
+std::string form_counts_json(const DesignForms& forms, bool multivalued) {
   std::array<std::size_t, kNormalForms.size()> counts{};
   std::size_t undecided = 0;
   for (const FormVerdict& v : forms.forms) {
@@ -16,8 +16,8 @@ std::string form_counts_json(const DesignForms& forms) {
     if (!v.decided) ++undecided;
   }
   std::string json = "{";
-  for (const KindName<NormalForm>& form : kNormalFormsDown) {
-    if (form.kind != kHighestForm) json += ", ";
+  for (const KindName<NormalForm>& form : forms_down_of(multivalued)) {
+    if (form.kind != highest_form(multivalued)) json += ", ";
     json += '"';
     json += form.name;
     json += "\": ";

@@ -12,8 +12,9 @@ using namespace core;
 
 // {"BCNF": N, "3NF": N, "2NF": N, "1NF": N}, "undecided": N
 // where "undecided" counts the sub-schemas whose next form up is open: the
-// value of a "counts" member and the member after it.
-std::string form_counts_json(const DesignForms& forms);
+// value of a "counts" member and the member after it. With `multivalued`
+// dependencies in the input "4NF" comes first.
+std::string form_counts_json(const DesignForms& forms, bool multivalued);
 
 }  // namespace fdpreserve::web
 

@@ -50,7 +50,8 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
       << ", \"key_added\": " << json_boolean(proposal.key_added) << ",\n \"lost\": ";
     write_lost_json(json, analysis, kListed);
     o << ",\n \"lost_count\": " << lost << ", \"dependency_count\": " << proposed.dependency_count()
-      << ",\n \"form_counts\": " << std::string_view(form_counts_json(analysis.forms))
+      << ",\n \"form_counts\": "
+      << std::string_view(form_counts_json(analysis.forms, proposed.mvd_lhs.size() > 0))
       << ",\n \"design\": ";
     write_design_json(json, analysis);
     o << ",\n \"text\": " << std::string_view(json_string(to_utf8(text, encoding))) << "}\n";

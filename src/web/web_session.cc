@@ -150,7 +150,7 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   json += ", \"prime_complete\": ";
   json += json_boolean(of_r.prime_complete());
   json += "}, \"forms\": {\"counts\": ";
-  json += form_counts_json(forms);
+  json += form_counts_json(forms, input.mvd_lhs.size() > 0);
   const bool all = forms.forms.size() <= kListedForms;
   json += ", \"all\": ";
   json += json_boolean(all);
@@ -158,7 +158,7 @@ std::string forms_summary(const InternedInput& input, NameEncoding encoding,
   std::size_t listed = 0;
   for (std::size_t s = 0; s < forms.forms.size() && listed < kListedForms; ++s) {
     const FormVerdict& v = forms.forms[s];
-    if (!all && v.form == kHighestForm) continue;
+    if (!all && v.form == highest_form(input.mvd_lhs.size() > 0)) continue;
     json += listed++ > 0 ? ", " : "";
     json += "{\"schema\": " + std::to_string(s + 1) + ", \"names\": ";
     append_names(json, input, encoding, input.schemas[s]);

@@ -83,13 +83,6 @@ Mask closure(const Masks& m, Mask x) {
 
 }  // namespace
 
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  NameSet names;
-  for (AttributeId id : ids)
-    names.emplace(input.name(id));
-  return names;
-}
-
 MixedByDefinition mixed_by_definition(const InternedInput& input) {
   MixedByDefinition d;
   for (AttributeId a = 0; a < input.attribute_count(); ++a)

@@ -28,9 +28,6 @@ struct MixedByDefinition {
 // The dependencies of `input` over all its names.
 MixedByDefinition mixed_by_definition(const InternedInput& input);
 
-// The names of `ids`.
-NameSet names_of(const InternedInput& input, std::span<const AttributeId> ids);
-
 // Whether lhs -> rhs (functional) or lhs ->> rhs follows.
 bool implies_by_truth(const MixedByDefinition& d, const NameSet& lhs, const NameSet& rhs,
                       bool multivalued);
