@@ -44,6 +44,7 @@ const char* form_name(NormalForm form) {
 
 std::vector<Status> statuses() {
   std::vector<Status> all;
+  all.reserve(core::kDependencyStatuses.size());
   for (const core::KindName<core::DependencyStatus>& status : core::kDependencyStatuses)
     all.push_back(external(status.kind));
   return all;
@@ -51,6 +52,7 @@ std::vector<Status> statuses() {
 
 std::vector<NormalForm> normal_forms() {
   std::vector<NormalForm> all;
+  all.reserve(core::forms_of(false).size());
   for (const core::KindName<core::NormalForm>& form : core::forms_of(false))
     all.push_back(external(form.kind));
   return all;

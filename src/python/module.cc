@@ -88,6 +88,7 @@ template <class Kind>
 std::vector<std::string> names_of_kinds(const std::vector<Kind>& kinds,
                                         const char* (*name_of)(Kind)) {
   std::vector<std::string> names;
+  names.reserve(kinds.size());
   for (Kind kind : kinds)
     names.emplace_back(name_of(kind));
   return names;
