@@ -35,7 +35,11 @@ inline constexpr std::uint64_t kImplyingWorkPerId = 64;
 // The checks share `work_per_id` units per id of the sides and per name (one
 // unit per closure begun, name arrived or dependency fired or looked at);
 // once these are used, the check at hand ends where it is and the rest join
-// without one, so a cover that implies them all stays linear in the input.
+// without one. The count misses a left side's other names arriving through
+// the engine's waiting lists, so long left sides can still cost more than
+// the bound. Past the bound the subset may keep a dependency that the ones
+// before it imply: it still implies them all, but it need not be the same
+// as the unbounded subset, nor what a minimal cover built on it picks.
 // `stop` is polled between the dependencies' closures.
 DependencyIndex implying_subset(const DependencyLists& dependencies, std::size_t attribute_count,
                                 StopFlag stop = nullptr,
