@@ -63,9 +63,10 @@ MixedInput random_mixed_input(std::mt19937& random) {
                              pick_set(1 + random() % 2), 0};
   }
   input.multivalued.resize(1 + random() % 3);
-  for (MultivaluedDependency& d : input.multivalued)
+  for (MultivaluedDependency& d : input.multivalued) {
     d = MultivaluedDependency{pick_set(random() % 8 == 0 ? 0 : 1 + random() % 2),
                               pick_set(1 + random() % 3)};
+  }
   return input;
 }
 
