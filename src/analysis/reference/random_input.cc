@@ -25,14 +25,21 @@ SmallInput random_small_input(std::mt19937& random) {
   return input;
 }
 
-SmallInput random_form_input(std::mt19937& random) {
+namespace {
+
+// `size` of the names A..G, drawn at random, in a random order.
+AttributeList random_names(std::mt19937& random, unsigned size) {
   static const AttributeList kNames = {"A", "B", "C", "D", "E", "F", "G"};
-  auto pick_set = [&](unsigned size) {
-    AttributeList names = kNames;
-    std::shuffle(names.begin(), names.end(), random);
-    names.resize(size);
-    return names;
-  };
+  AttributeList names = kNames;
+  std::shuffle(names.begin(), names.end(), random);
+  names.resize(size);
+  return names;
+}
+
+}  // namespace
+
+SmallInput random_form_input(std::mt19937& random) {
+  auto pick_set = [&](unsigned size) { return random_names(random, size); };
   SmallInput input;
   input.decomposition.resize(1 + random() % 4);
   for (AttributeList& schema : input.decomposition)
@@ -46,13 +53,7 @@ SmallInput random_form_input(std::mt19937& random) {
 }
 
 MixedInput random_mixed_input(std::mt19937& random) {
-  static const AttributeList kNames = {"A", "B", "C", "D", "E", "F", "G"};
-  auto pick_set = [&](unsigned size) {
-    AttributeList names = kNames;
-    std::shuffle(names.begin(), names.end(), random);
-    names.resize(size);
-    return names;
-  };
+  auto pick_set = [&](unsigned size) { return random_names(random, size); };
   MixedInput input;
   input.decomposition.resize(1 + random() % 3);
   for (AttributeList& schema : input.decomposition)
