@@ -38,13 +38,6 @@ void check(bool ok, const char* what) {
   if (!ok) fail(what);
 }
 
-std::set<std::string> names_of(const InternedInput& input, std::span<const AttributeId> ids) {
-  std::set<std::string> names;
-  for (AttributeId a : ids)
-    names.emplace(input.name(a));
-  return names;
-}
-
 // Closures over ids under `lhs -> rhs`, with `skip` left out.
 struct Closer {
   explicit Closer(const InternedInput& input)
