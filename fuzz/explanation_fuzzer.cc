@@ -135,10 +135,8 @@ void check_lossless(const InternedInput& input, const LosslessExplanation& l,
   to_model(input, decomposition, dependencies);
   std::vector<Attribute> columns;
   const auto slow = chase_by_definition(decomposition, dependencies, columns);
-  const bool slow_lossless = std::any_of(slow.begin(), slow.end(), [](const auto& row) {
-    return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-  });
-  check(slow_lossless == *c.lossless, "the lossless verdict differs from the literal chase");
+  check(std::any_of(slow.begin(), slow.end(), row_is_whole) == *c.lossless,
+        "the lossless verdict differs from the literal chase");
   if (*c.lossless) return;
   for (std::size_t r = 0; r < slow.size(); ++r) {
     for (std::size_t col = 0; col < width; ++col)

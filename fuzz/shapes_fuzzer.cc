@@ -277,12 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Decomposition decomposition;
     DependencySet dependencies;
     to_model(input, decomposition, dependencies);
-    std::vector<Attribute> columns;
-    const auto slow = chase_by_definition(decomposition, dependencies, columns);
-    const bool slow_lossless = std::any_of(slow.begin(), slow.end(), [](const auto& row) {
-      return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-    });
-    check(full.lossless == slow_lossless, "the verdict differs from the literal chase");
+    check(full.lossless == lossless_by_definition(decomposition, dependencies),
+          "the verdict differs from the literal chase");
   }
   return 0;
 }

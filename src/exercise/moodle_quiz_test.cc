@@ -199,11 +199,7 @@ TEST(MoodleQuiz, RightOptionsAreTheDefinitionsAndReadApart) {
       to_model(exercise.input, schemas, dependencies);
       const std::vector<NameDependency> named = as_name_sets(dependencies);
       const std::vector<NameDependency> within = projections(schemas, named);
-      std::vector<Attribute> columns;
-      const auto tableau = chase_by_definition(schemas, dependencies, columns);
-      const bool lossless = std::any_of(tableau.begin(), tableau.end(), [](const auto& row) {
-        return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-      });
+      const bool lossless = lossless_by_definition(schemas, dependencies);
       NameSet relation;
       for (const AttributeList& schema : schemas)
         relation.insert(schema.begin(), schema.end());

@@ -101,12 +101,7 @@ TEST(Chase, TextbookCases) {
     const ChaseResult result = chase_of(input);
     EXPECT_EQ(result.lossless, c.lossless) << c.what;
     EXPECT_EQ(result.whole_row.has_value(), c.lossless) << c.what;
-    std::vector<Attribute> columns;
-    const auto slow = chase_by_definition(c.schemas, c.dependencies, columns);
-    bool slow_lossless = std::any_of(slow.begin(), slow.end(), [](const auto& row) {
-      return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-    });
-    EXPECT_EQ(slow_lossless, c.lossless) << c.what;
+    EXPECT_EQ(lossless_by_definition(c.schemas, c.dependencies), c.lossless) << c.what;
   }
 }
 
@@ -155,17 +150,14 @@ TEST(Chase, AgreesWithTheDefinition) {
     }
     ASSERT_TRUE(result.lossless.has_value()) << what;
     ASSERT_EQ(names_of(input, result.attributes), NameSet(columns.begin(), columns.end()));
-    auto whole = [](const std::vector<unsigned>& row) {
-      return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-    };
     if (*result.lossless) {
       ++lossless;
       ASSERT_TRUE(result.whole_row.has_value()) << what;
-      EXPECT_TRUE(whole(slow[*result.whole_row])) << what;
-      EXPECT_TRUE(whole(rows_of(result, slow.size())[*result.whole_row])) << what;
+      EXPECT_TRUE(row_is_whole(slow[*result.whole_row])) << what;
+      EXPECT_TRUE(row_is_whole(rows_of(result, slow.size())[*result.whole_row])) << what;
     } else {
       ++lossy;
-      EXPECT_FALSE(std::any_of(slow.begin(), slow.end(), whole)) << what;
+      EXPECT_FALSE(std::any_of(slow.begin(), slow.end(), row_is_whole)) << what;
       const auto rows = rows_of(result, slow.size());
       EXPECT_EQ(rows, slow) << what;
       EXPECT_TRUE(satisfies_dependencies_on(rows, columns, small.dependencies)) << what;
@@ -193,22 +185,12 @@ TEST(Chase, AgreesWithTheDefinition) {
     EXPECT_EQ(e.repair_basis, RepairBasis::checked) << what;
     EXPECT_TRUE(preserved_by_definition(full, small.dependencies)) << what;
     const auto slow_full = chase_by_definition(full, small.dependencies, columns);
-    EXPECT_TRUE(std::any_of(slow_full.begin(), slow_full.end(), whole)) << what;
+    EXPECT_TRUE(std::any_of(slow_full.begin(), slow_full.end(), row_is_whole)) << what;
   }
   std::printf("lossless %d lossy %d repaired %d\n", lossless, lossy, repaired);
   EXPECT_GE(lossless, 300);
   EXPECT_GE(lossy, 300);
   EXPECT_GE(repaired, 100);
-}
-
-bool whole(const std::vector<unsigned>& row) {
-  return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-}
-
-bool lossless_by_definition(const Decomposition& decomposition, const DependencySet& dependencies) {
-  std::vector<Attribute> columns;
-  const auto slow = chase_by_definition(decomposition, dependencies, columns);
-  return std::any_of(slow.begin(), slow.end(), whole);
 }
 
 QuickJoin quick_of(const InternedInput& input, std::uint64_t budget = kDefaultWorkBudget) {
@@ -228,11 +210,11 @@ void expect_quick_agrees(const Decomposition& decomposition, const DependencySet
   if (!quick.lossless) return;
   std::vector<Attribute> columns;
   const auto slow = chase_by_definition(decomposition, dependencies, columns);
-  EXPECT_EQ(*quick.lossless, std::any_of(slow.begin(), slow.end(), whole)) << what;
+  EXPECT_EQ(*quick.lossless, std::any_of(slow.begin(), slow.end(), row_is_whole)) << what;
   EXPECT_EQ(quick.whole_row.has_value(), *quick.lossless) << what;
   if (quick.whole_row) {
     ASSERT_LT(*quick.whole_row, slow.size()) << what;
-    EXPECT_TRUE(whole(slow[*quick.whole_row])) << what;
+    EXPECT_TRUE(row_is_whole(slow[*quick.whole_row])) << what;
   }
 }
 
@@ -313,9 +295,9 @@ TEST(Chase, SmallBudgetsLeaveTheJoinOpenOrDecideItRight) {
     } else {
       ++decided;
       ASSERT_TRUE(result.lossless.has_value()) << what;
-      EXPECT_EQ(*result.lossless, std::any_of(slow.begin(), slow.end(), whole)) << what;
+      EXPECT_EQ(*result.lossless, std::any_of(slow.begin(), slow.end(), row_is_whole)) << what;
       if (result.whole_row) {
-        EXPECT_TRUE(whole(slow[*result.whole_row])) << what;
+        EXPECT_TRUE(row_is_whole(slow[*result.whole_row])) << what;
       }
       if (!*result.lossless && !result.tableau.empty()) {
         EXPECT_EQ(rows_of(result, slow.size()), slow) << what;

@@ -26,10 +26,6 @@ QuickJoin quick_of(const InternedInput& input, std::uint64_t budget = kDefaultWo
   return quick_join_test(members, attributes, closure, work, kept_ids_bound);
 }
 
-bool whole(const std::vector<unsigned>& row) {
-  return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-}
-
 struct Decided {
   int lossless = 0;
   int lossy = 0;
@@ -48,11 +44,11 @@ void expect_sound(const Decomposition& decomposition, const DependencySet& depen
   ASSERT_FALSE(decomposition.empty()) << what;
   std::vector<Attribute> columns;
   const auto slow = chase_by_definition(decomposition, dependencies, columns);
-  EXPECT_EQ(*quick.lossless, std::any_of(slow.begin(), slow.end(), whole)) << what;
+  EXPECT_EQ(*quick.lossless, std::any_of(slow.begin(), slow.end(), row_is_whole)) << what;
   EXPECT_EQ(quick.whole_row.has_value(), *quick.lossless) << what;
   if (quick.whole_row) {
     ASSERT_LT(*quick.whole_row, slow.size()) << what;
-    EXPECT_TRUE(whole(slow[*quick.whole_row])) << what;
+    EXPECT_TRUE(row_is_whole(slow[*quick.whole_row])) << what;
   }
   ++(*quick.lossless ? decided.lossless : decided.lossy);
 }

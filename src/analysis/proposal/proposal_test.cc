@@ -111,11 +111,7 @@ Checked check_by_definition(const InternedInput& input, const Proposal& proposal
     }
   }
   EXPECT_EQ(covered, relation);
-  std::vector<Attribute> columns;
-  for (const auto& row : chase_by_definition(decomposition, dependencies, columns)) {
-    checked.lossless =
-        checked.lossless || std::ranges::all_of(row, [](unsigned v) { return v == 0; });
-  }
+  checked.lossless = lossless_by_definition(decomposition, dependencies);
   const std::vector<NameDependency> projected = projections(decomposition, named);
   for (const NameDependency& d : named) {
     bool within = std::includes(relation.begin(), relation.end(), d.lhs.begin(), d.lhs.end()) &&

@@ -114,6 +114,16 @@ std::vector<std::vector<unsigned>> chase_by_definition(const Decomposition& deco
   return rows;
 }
 
+bool row_is_whole(const std::vector<unsigned>& row) {
+  return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
+}
+
+bool lossless_by_definition(const Decomposition& decomposition, const DependencySet& dependencies) {
+  std::vector<Attribute> columns;
+  const auto tableau = chase_by_definition(decomposition, dependencies, columns);
+  return std::any_of(tableau.begin(), tableau.end(), row_is_whole);
+}
+
 bool satisfies_dependencies_on(const std::vector<std::vector<unsigned>>& tableau,
                                const std::vector<Attribute>& columns,
                                const DependencySet& dependencies) {

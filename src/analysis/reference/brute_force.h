@@ -44,6 +44,13 @@ std::vector<std::vector<unsigned>> chase_by_definition(const Decomposition& deco
                                                        const DependencySet& dependencies,
                                                        std::vector<Attribute>& columns);
 
+// Whether `row` of such a tableau holds the distinguished value in every column.
+bool row_is_whole(const std::vector<unsigned>& row);
+
+// Whether the join of `decomposition` is lossless: the literal chase above
+// makes some row whole.
+bool lossless_by_definition(const Decomposition& decomposition, const DependencySet& dependencies);
+
 // Whether `tableau` (one row per sub-schema, columns as above) satisfies
 // every dependency on R: the closure of every two rows' agreement set holds
 // no other name of R.

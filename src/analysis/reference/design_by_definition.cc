@@ -40,12 +40,7 @@ DesignByDefinition design_by_definition(const Decomposition& decomposition,
     design.preserving = design.preserving && status != DependencyStatus::lost;
   }
 
-  std::vector<Attribute> columns;
-  const std::vector<std::vector<unsigned>> tableau =
-      chase_by_definition(decomposition, dependencies, columns);
-  design.lossless = std::any_of(tableau.begin(), tableau.end(), [](const auto& row) {
-    return std::all_of(row.begin(), row.end(), [](unsigned v) { return v == 0; });
-  });
+  design.lossless = lossless_by_definition(decomposition, dependencies);
 
   NameSet relation;
   for (const AttributeList& schema : decomposition)
