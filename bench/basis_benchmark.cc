@@ -14,6 +14,7 @@
 #include <string>
 
 #include "analysis/mvd/dependency_basis.h"
+#include "analysis/mvd/mixed_chase.h"
 #include "analysis/mvd/mixed_forms.h"
 #include "analysis/preservation/cover.h"
 #include "formats/reader.h"
@@ -145,8 +146,85 @@ void forms_under_both(benchmark::State& state) {
   }
 }
 
+// The questions of the report one by one under both kinds: the keys of R,
+// the forms of the sub-schemas up to BCNF, the 4NF search of those in BCNF,
+// and the chase.
+void keys_under_both(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  std::vector<AttributeId> relation = input.schemas.ids;
+  keep_distinct_sorted(relation);
+  for (auto _ : state) {
+    WorkBudget work{kDefaultWorkBudget / 20};
+    const KeyList keys = all_keys(relation, mixed.closure(), work);
+    state.counters["keys"] = static_cast<double>(keys.keys.size());
+    state.counters["work"] = static_cast<double>(work.used);
+  }
+}
+
+void bcnf_under_both(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  for (auto _ : state) {
+    std::uint64_t work = 0;
+    std::size_t in_bcnf = 0;
+    for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+      WorkBudget budget;
+      const FormVerdict verdict = normal_form(input.schemas[s], mixed.closure(), budget);
+      work += budget.used;
+      in_bcnf += verdict.form == NormalForm::boyce_codd ? 1 : 0;
+    }
+    state.counters["work"] = static_cast<double>(work);
+    state.counters["in BCNF"] = static_cast<double>(in_bcnf);
+  }
+}
+
+void fourth_under_both(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  std::vector<FormVerdict> verdicts;
+  for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+    WorkBudget budget;
+    verdicts.push_back(normal_form(input.schemas[s], mixed.closure(), budget));
+  }
+  for (auto _ : state) {
+    std::uint64_t work = 0;
+    std::size_t in_fourth = 0;
+    for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+      FormVerdict verdict = verdicts[s];
+      WorkBudget budget;
+      add_fourth_form(input.schemas[s], mixed, budget, verdict);
+      work += budget.used;
+      in_fourth += verdict.form == NormalForm::fourth ? 1 : 0;
+    }
+    state.counters["work"] = static_cast<double>(work);
+    state.counters["in 4NF"] = static_cast<double>(in_fourth);
+  }
+}
+
+void chase_under_both(benchmark::State& state) {
+  const InternedInput input =
+      generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
+  const DependencyIndex index = implying_subset(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  for (auto _ : state) {
+    WorkBudget budget;
+    const MixedChase chase = chase_with_multivalued(input.schemas, mixed, budget);
+    state.counters["lossless"] = chase.lossless ? (*chase.lossless ? 1 : 0) : -1;
+    state.counters["rows"] = static_cast<double>(chase.rows.size());
+    state.counters["work"] = static_cast<double>(budget.used);
+  }
+}
+
 void forms_sizes(benchmark::internal::Benchmark* b) {
-  b->Args({10'000, 100, 300})->Iterations(3)->Unit(benchmark::kMillisecond);
+  b->Args({10'000, 100, 300})->Args({100'000, 1'000, 3'000});
+  b->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(fds_alone)->Apply(sizes);
@@ -155,5 +233,9 @@ BENCHMARK(basis_of)->Apply(sizes);
 BENCHMARK(basis_under_implying)->Apply(sizes);
 BENCHMARK(forms_under_fds)->Apply(forms_sizes);
 BENCHMARK(forms_under_both)->Apply(forms_sizes);
+BENCHMARK(keys_under_both)->Apply(forms_sizes);
+BENCHMARK(bcnf_under_both)->Apply(forms_sizes);
+BENCHMARK(fourth_under_both)->Apply(forms_sizes);
+BENCHMARK(chase_under_both)->Apply(forms_sizes);
 
 }  // namespace

@@ -79,8 +79,11 @@ void MultivaluedRules::more(std::span<const AttributeId> arrived, std::vector<At
     if (ready_.empty()) return;
     activate();
   }
+  // Names found go back to the engine at once, so that a closure that
+  // stops on the names it wants need not refine the whole partition first;
+  // the items left wait for the next call.
   std::vector<AttributeId> part;
-  while (!items_.empty()) {
+  while (!items_.empty() && found_.empty()) {
     const Item item = items_.back();
     items_.pop_back();
     part.assign(pool_.begin() + static_cast<std::ptrdiff_t>(item.begin),
