@@ -21,8 +21,15 @@ FourthDecomposition decompose_into_fourth(std::span<const AttributeId> relation,
     std::vector<AttributeId> part = std::move(parts.back());
     parts.pop_back();
     WorkBudget work{budget, 0, stop};
+    // With every key of the part known, most parts are proven in 4NF in a
+    // few closures.
+    KeyList keys;
+    {
+      BudgetShare half(work, budget / 2);
+      keys = all_keys(part, mixed.closure(), work);
+    }
     MultivaluedViolation violation;
-    const Search search = fourth_form_violation(part, {}, mixed, work, violation);
+    const Search search = fourth_form_violation(part, keys, false, mixed, work, violation);
     if (search != Search::found) {
       result.decided = result.decided && search == Search::none;
       settled.add_list(part);

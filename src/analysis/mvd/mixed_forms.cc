@@ -18,7 +18,7 @@ void add_fourth_form(std::span<const AttributeId> schema, MixedClosure& mixed, W
   std::vector<AttributeId> ids(schema.begin(), schema.end());
   keep_distinct_sorted(ids);
   MultivaluedViolation violation;
-  switch (fourth_form_violation(ids, verdict.keys.keys, mixed, budget, violation)) {
+  switch (fourth_form_violation(ids, verdict.keys, true, mixed, budget, violation)) {
     case Search::none:
       verdict.form = NormalForm::fourth;
       break;

@@ -61,6 +61,10 @@ class MultivaluedRules final : public ClosureRules {
   // of the basis (the names outside the closure that share it share the
   // block). Names in the closure are blocks of their own.
   std::uint32_t block_of(AttributeId a) const { return active_ ? block_[a] : 0; }
+  // After a finished closure: whether some multivalued dependency applied,
+  // its left side within the closure. When none did, the names outside the
+  // closure are one block, and so they are for every subset of the start.
+  bool partitioned() const { return active_; }
 
  private:
   static constexpr std::uint32_t kNone = 0xffffffffU;
