@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <set>
 
+#include "analysis/mvd/mixed_quick_join.h"
+
 namespace fdpreserve::core {
 
 namespace {
 
 using Row = std::vector<std::uint32_t>;
+
+// Tableaux up to this many cells are chased for their rows when the quick
+// test has decided, on this much of the budget.
+constexpr std::size_t kRowsCells = std::size_t{1} << 16;
+constexpr std::uint64_t kRowsShare = std::uint64_t{1} << 16;
 
 class Tableau {
  public:
@@ -105,11 +112,8 @@ Step chase_pair(Tableau& tableau, std::size_t s, std::size_t t, MixedClosure& mi
   return added ? Step::added : Step::none;
 }
 
-}  // namespace
-
-MixedChase chase_with_multivalued(const IdLists& schemas, MixedClosure& mixed, WorkBudget& budget) {
+MixedChase chase_tableau(const IdLists& schemas, MixedClosure& mixed, WorkBudget& budget) {
   MixedChase result;
-  if (schemas.size() == 0) return result;
   Tableau tableau(schemas, mixed.attribute_count());
   std::vector<AttributeId> agree;
   auto finish = [&](std::optional<bool> lossless) {
@@ -135,6 +139,34 @@ MixedChase chase_with_multivalued(const IdLists& schemas, MixedClosure& mixed, W
     }
   }
   return finish(false);
+}
+
+}  // namespace
+
+MixedChase chase_with_multivalued(const IdLists& schemas, MixedClosure& mixed, WorkBudget& budget) {
+  MixedChase result;
+  if (schemas.size() == 0) return result;
+  std::optional<std::uint32_t> quick;
+  {
+    BudgetShare half(budget, budget.left() / 2);
+    quick = mixed_quick_join(distinct_sorted(schemas), mixed, budget);
+  }
+  const std::size_t cells = schemas.size() * mixed.attribute_count();
+  if (!quick || cells <= kRowsCells) {
+    // Once the quick test has decided, the rows of a small tableau on a share
+    // that is enough for all but odd ones.
+    BudgetShare part(budget, quick ? kRowsShare : budget.left());
+    MixedChase exact = chase_tableau(schemas, mixed, budget);
+    if (exact.decided) return exact;
+  }
+  if (quick) {
+    result.lossless = true;
+    result.whole_row = quick;
+    result.by_quick_tests = true;
+  } else {
+    result.decided = false;
+  }
+  return result;
 }
 
 }  // namespace fdpreserve::core

@@ -14,7 +14,9 @@
 // With multivalued dependencies the tableau can grow exponentially: the
 // chase runs under a work budget (one unit per pair of rows compared, per
 // closure begun and dependency fired, per cell of a row added) and says so
-// when the budget ran out before anything decided.
+// when the budget ran out before anything decided. A quick sound test
+// (mixed_quick_join.h) comes first; the chase itself then runs only when
+// the test does not decide, or on a small tableau, for its rows.
 #ifndef FDPRESERVE_ANALYSIS_MVD_MIXED_CHASE_H_
 #define FDPRESERVE_ANALYSIS_MVD_MIXED_CHASE_H_
 
@@ -34,6 +36,9 @@ struct MixedChase {
   bool decided = true;
   // Lossless: the row that became distinguished on R.
   std::optional<std::uint32_t> whole_row;
+  // The quick test gave the verdict and the chase did not run to one: the
+  // whole row is the sub-schema's row it followed, and there are no rows.
+  bool by_quick_tests = false;
   // The tableau when the chase stopped, one value per name of the input
   // (the columns are the ids), its first rows those of the sub-schemas (as
   // the chase has changed them); values are 0 or the number of the

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "analysis/mvd/fourth_decomposition.h"
+#include "analysis/mvd/mixed_quick_join.h"
 #include "analysis/reference/mvd_by_definition.h"
 #include "analysis/reference/random_input.h"
 
@@ -87,6 +89,76 @@ TEST(MixedChase, MatchesTheLiteralChaseOnSmallInputs) {
   EXPECT_GE(lossy, 200);
   EXPECT_GE(grown, 100);
   EXPECT_GE(cut_short, 100);
+}
+
+// The quick test never calls a lossy join lossless, and decides most
+// lossless ones, also those that only the multivalued dependencies make
+// lossless (the functional ones alone leave them lossy by definition).
+TEST(MixedQuickJoin, IsSoundAndDecidesMostLosslessJoins) {
+  std::mt19937 random(1980);
+  int lossless = 0, decided = 0, through_multivalued = 0;
+  for (int round = 0; round < 1200; ++round) {
+    MixedInput small = random_mixed_input(random);
+    if (random() % 2 == 0) small.decomposition.push_back({"A", "B", "C"});
+    const InternedInput input = intern(small.decomposition, small.dependencies, small.multivalued);
+    const MixedByDefinition truth = mixed_by_definition(input);
+    const DependencyIndex index = functional_index(input);
+    MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+    const IdLists members = distinct_sorted(input.schemas);
+    WorkBudget budget;
+    const std::optional<std::uint32_t> whole = mixed_quick_join(members, mixed, budget);
+    const std::vector<NameSet> schemas = schema_names(input, input.schemas);
+    const bool expected = lossless_by_definition(truth, schemas);
+    if (whole) {
+      ASSERT_TRUE(expected) << "round " << round;
+      ASSERT_LT(*whole, input.schemas.size());
+    }
+    if (!expected) continue;
+    ++lossless;
+    decided += whole ? 1 : 0;
+    MixedByDefinition fds_alone = truth;
+    fds_alone.mvds.clear();
+    if (whole && !lossless_by_definition(fds_alone, schemas)) ++through_multivalued;
+  }
+  EXPECT_GE(decided * 10, lossless * 9) << decided << " of " << lossless;
+  EXPECT_GE(through_multivalued, 100);
+}
+
+// A lossless join at scale: a chain of sub-schemas (ai, ai+1) joined by
+// ai ->> ai+1 alone, where each step needs a multivalued dependency; the
+// quick test decides it and the chase gives no rows, as its tableau is
+// large.
+TEST(MixedQuickJoin, DecidesALongChainOfMultivaluedDependencies) {
+  constexpr int kLength = 300;
+  Decomposition decomposition;
+  MultivaluedSet mvds;
+  auto name = [](int i) {
+    Attribute a = std::to_string(i);
+    a.insert(a.begin(), 'a');
+    return a;
+  };
+  for (int i = 0; i + 1 < kLength; ++i) {
+    const Attribute a = name(i);
+    const Attribute b = name(i + 1);
+    decomposition.push_back({a, b});
+    mvds.push_back({{a}, {b}});
+  }
+  const InternedInput input = intern(decomposition, {}, mvds);
+  const DependencyIndex index = functional_index(input);
+  MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+  WorkBudget budget;
+  const MixedChase chase = chase_with_multivalued(input.schemas, mixed, budget);
+  EXPECT_EQ(chase.lossless, true);
+  EXPECT_TRUE(chase.by_quick_tests);
+  EXPECT_TRUE(chase.rows.empty());
+  // Without the last dependency nothing joins the last sub-schema on: the
+  // quick test does not call the join lossless.
+  MultivaluedSet short_of_one(mvds.begin(), mvds.end() - 1);
+  const InternedInput broken = intern(decomposition, {}, short_of_one);
+  const DependencyIndex broken_index = functional_index(broken);
+  MixedClosure broken_mixed(broken_index, broken.mvd_lhs, broken.mvd_rhs, broken.attribute_count());
+  WorkBudget quick_budget;
+  EXPECT_FALSE(mixed_quick_join(distinct_sorted(broken.schemas), broken_mixed, quick_budget));
 }
 
 // Every part in 4NF and the join lossless, both by definition; no part
