@@ -123,9 +123,10 @@ Search through_largest(std::span<const AttributeId> schema,
     // Every set is a superkey.
     if (key.empty()) return Search::none;
     Positions& edge = edges.emplace_back();
-    for (AttributeId a : key)
-      edge.push_back(static_cast<std::size_t>(std::lower_bound(schema.begin(), schema.end(), a) -
-                                              schema.begin()));
+    for (AttributeId a : key) {
+      const auto at = std::lower_bound(schema.begin(), schema.end(), a);
+      edge.push_back(static_cast<std::size_t>(at - schema.begin()));
+    }
   }
   std::vector<char> in_x(n, 0);
   std::vector<std::size_t> m;
