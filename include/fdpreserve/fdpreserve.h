@@ -457,6 +457,71 @@ bool write_json(std::ostream& out, const Proposal& proposal);
 std::string to_json(const Proposal& proposal);
 
 // ---------------------------------------------------------------------------
+// Checking a student's answers
+
+// The verdict on one answer: right, wrong, or a line that cannot be read.
+enum class Verdict { right, wrong, unreadable };
+
+// "right", "wrong", "unreadable".
+const char* verdict_name(Verdict verdict);
+
+// One answer of an answers file, judged.
+struct Answer {
+  // The question's English word: "preserving", "lost", "lossless", "keys",
+  // "form-1" (sub-schema 1), "cover", "3nf", "bcnf"; none for a line whose
+  // question was not read.
+  std::optional<std::string> question;
+  std::size_t line = 0;               // 1-based
+  std::optional<std::size_t> column;  // unreadable: 1-based, in characters
+  Verdict verdict = Verdict::right;
+  // Why it is wrong or unreadable, with the proof, in English and in
+  // Hungarian (UTF-8); none for a right answer.
+  std::optional<std::string> reason;
+  std::optional<std::string> reason_hu;
+  // Earlier lines that asked the same question: the last line stands, and
+  // these are not counted.
+  std::vector<std::size_t> earlier_lines;
+
+  bool operator==(const Answer&) const = default;
+};
+
+// The answers of a file, one per question (the last line that asks it), and
+// the lines whose question was not read, in the order of their lines.
+struct Check {
+  std::vector<Answer> answers;
+  std::size_t right() const;
+  std::size_t total() const { return answers.size(); }
+  bool all_right() const { return right() == total(); }
+};
+
+// How answers are read: in the notation the exercise was read in unless
+// `notation` says otherwise, and judged under `work`.
+struct CheckOptions {
+  std::optional<Notation> notation;
+  Work work;
+};
+
+// Judges the answers in `bytes`, an answers file (doc/explain.md: one
+// answer a line, "question: answer"), by the definitions: any minimal
+// cover, any 3NF or BCNF decomposition, keys in any order is right. Bytes
+// that are not UTF-8 are read as code page 1250. Throws
+// std::invalid_argument when the bytes are no text (a byte 0).
+Check check(const Decomposition& decomposition, std::string_view bytes,
+            const CheckOptions& options = {});
+// The same for the answers file at `path`; std::system_error when it cannot
+// be read.
+Check check_file(const Decomposition& decomposition, const std::string& path,
+                 const CheckOptions& options = {});
+
+// fdpreserve-explain --check --json's document, with a line end:
+// {"answers": [{"question", "line", "column", "verdict", "reason"}, ...],
+//  "right": K, "total": N}, the reasons in English.
+std::string to_json(const Check& check);
+// The report: each answer marked ✓ or ✗ with its reason, then the score
+// K/N, in `language`.
+std::string to_report(const Check& check, Language language = Language::en);
+
+// ---------------------------------------------------------------------------
 // The basic questions. Names outside `attributes` take part as everywhere in
 // this tool: what follows on the attributes counts, through any names. Those
 // without a budget poll `stop`, when given, as Work's flag.

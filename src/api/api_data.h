@@ -53,6 +53,8 @@ struct DecompositionData {
   // in the programs' format, while `input` keeps the lines of the sheet.
   std::vector<std::size_t> text_lines;
   NameEncoding encoding = NameEncoding::utf8;
+  // The notation the text was written in: answers to it are read in it too.
+  Notation notation = Notation::standard;
 };
 
 struct AnalysisData {

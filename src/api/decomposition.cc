@@ -193,6 +193,7 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
   auto data = std::make_shared<DecompositionData>();
   std::vector<std::size_t> sheet_lines;
   const bool letters = options.notation == Notation::letters;
+  data->notation = options.notation;
   if (letters) {
     LettersReading reading = read_letters(bytes);
     if (reading.error) {

@@ -5,15 +5,19 @@
 // the join is lossless, and the keys and normal forms. With --propose, writes
 // a 3NF or BCNF design instead, with the same tests run on it.
 //
-// Exit codes: 0 preserving, 1 not preserving (with --propose: the proposal),
-// 2 a usage error or an input that cannot be read, 3 standard output cannot
-// be written, 4 out of memory.
+// With --check ANSWERS, judges a student's answers to INPUT instead.
+//
+// Exit codes: 0 preserving, 1 not preserving (with --propose: the proposal;
+// with --check: an answer not right), 2 a usage error or an input or answers
+// file that cannot be read, 3 standard output cannot be written, 4 out of
+// memory.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -90,6 +94,27 @@ int propose(const Options& options, const Decomposition& input, Language languag
   return proposal.checks().preserving() ? 0 : 1;
 }
 
+// Judges the answers file of --check: the report or the JSON document; 0
+// when every answer is right, 1 when one is not.
+int check(const Options& options, const Decomposition& input, Language language) {
+  Check checked;
+  try {
+    checked = check_file(input, *options.check, CheckOptions{std::nullopt, Work{options.budget}});
+  } catch (const std::system_error& error) {
+    complain("cannot read '" + *options.check + "': " + std::strerror(error.code().value()));
+    return 2;
+  } catch (const std::invalid_argument&) {
+    complain("'" + *options.check + "' is not a text file");
+    return 2;
+  }
+  const std::string text = options.json ? to_json(checked) : to_report(checked, language);
+  if (!written_out(static_cast<bool>(
+          std::cout.write(text.data(), static_cast<std::streamsize>(text.size()))))) {
+    return 3;
+  }
+  return checked.all_right() ? 0 : 1;
+}
+
 int run(const Options& options) {
   Language language = options.language.value_or(default_language());
   if (options.help) {
@@ -126,6 +151,7 @@ int run(const Options& options) {
                : 3;
   }
   if (options.propose) return propose(options, input, language);
+  if (options.check) return check(options, input, language);
   // Derived dependencies are shown with their steps only with --json or
   // --all; the steps are traced as they are written, so that the output
   // never waits in memory whole.

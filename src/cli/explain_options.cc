@@ -42,11 +42,16 @@ constexpr std::string_view kHelpEnglish =
     "                        F = {AB -> C, C → DE}; an error names its line and column\n"
     "  --convert             with --notation letters: write INPUT in the standard\n"
     "                        format, readable by fdpreserve, and nothing else\n"
+    "  --check ANSWERS       judge a student's answers to INPUT instead: one a line,\n"
+    "                        \"question: answer\" (preserving, lost, lossless, keys,\n"
+    "                        form 1, cover, 3nf, bcnf), in INPUT's notation; each is\n"
+    "                        marked right or wrong with the reason, then the score\n"
     "  --help                show this help\n"
     "  --version             show the version\n"
     "\n"
-    "Exit status: 0 preserving, 1 not preserving (with --propose: the proposal), 2 usage\n"
-    "error or unreadable input, 3 output cannot be written, 4 out of memory.\n";
+    "Exit status: 0 preserving, 1 not preserving (with --propose: the proposal; with\n"
+    "--check: an answer not right), 2 usage error or unreadable input or answers, 3 output\n"
+    "cannot be written, 4 out of memory.\n";
 
 constexpr std::string_view kHelpHungarian =
     "Használat: fdpreserve-explain [kapcsolók] BEMENET\n"
@@ -77,11 +82,17 @@ constexpr std::string_view kHelpHungarian =
     "                        F = {AB -> C, C → DE}; a hiba sorát és oszlopát megnevezi\n"
     "  --convert             --notation letters mellett: a BEMENETET a szokásos\n"
     "                        formában írja ki, ahogy az fdpreserve olvassa, mást nem\n"
+    "  --check VÁLASZOK      helyette egy hallgató válaszait értékeli a BEMENETRE:\n"
+    "                        soronként \"kérdés: válasz\" (függőségőrző, elvész,\n"
+    "                        veszteségmentes, kulcsok, normálforma 1, fedés, 3nf, bcnf),\n"
+    "                        a BEMENET jelölésével; mindegyik jó vagy rossz, az okkal,\n"
+    "                        végül a pontszám\n"
     "  --help                ezt a súgót mutatja\n"
     "  --version             a verziót mutatja\n"
     "\n"
-    "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző (--propose-zal: a javaslat), 2 hibás\n"
-    "hívás vagy olvashatatlan bemenet, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
+    "Kilépési kód: 0 függőségőrző, 1 nem függőségőrző (--propose-zal: a javaslat;\n"
+    "--check-kel: nem minden válasz jó), 2 hibás hívás vagy olvashatatlan bemenet vagy\n"
+    "válaszok, 3 a kimenet nem írható, 4 elfogyott a memória.\n";
 
 }  // namespace
 
@@ -146,6 +157,10 @@ std::optional<ExplainOptions> parse_explain_options(int argc, char** argv) {
         complain_explain("--notation takes standard or letters, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
+    } else if (name == "--check") {
+      auto v = words.value();
+      if (!v) return std::nullopt;
+      options.check = std::string(*v);
     } else if (name == "--budget") {
       auto v = words.value();
       if (!v) return std::nullopt;
@@ -184,6 +199,10 @@ std::optional<ExplainOptions> parse_explain_options(int argc, char** argv) {
   }
   if (options.convert && (options.json || options.all || options.propose)) {
     complain_explain("--convert writes the input alone: it takes no --json, --all or --propose");
+    return std::nullopt;
+  }
+  if (options.check && (options.all || options.propose || options.convert)) {
+    complain_explain("--check judges answers alone: it takes no --all, --propose or --convert");
     return std::nullopt;
   }
   return options;

@@ -24,6 +24,7 @@ struct ExplainOptions {
   std::optional<NormalForm> propose;  // third or boyce_codd
   bool letters = false;               // --notation letters
   bool convert = false;
+  std::optional<std::string> check;  // --check ANSWERS
   bool help = false;
   bool version = false;
   std::optional<std::string> input;
