@@ -269,7 +269,7 @@ Judgement Judge::cover(std::span<const IdDependency> cover) const {
     return wrong(std::move(f));
   }
   for (const IdDependency& d : split) {
-    for (std::size_t i = 0; d.lhs.size() > 1 && i < d.lhs.size(); ++i) {
+    for (std::size_t i = 0; i < d.lhs.size(); ++i) {
       std::vector<AttributeId> fewer = d.lhs;
       fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
       std::vector<AttributeId> closure = under_split.of(fewer);
