@@ -3,6 +3,8 @@
 // come from the brute-force definitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -152,6 +154,51 @@ TEST_F(CheckE2eTest, StandardNotationNamesAreWholeWords) {
   const ToolRun run = explain({"--json", "--check", answers.string(), input.string()});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(json::parse(run.out)["right"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckE2eTest, AFolderIsGradedALinePerFileWithFeedback) {
+  const auto input = file("sheet.txt", kSheet);
+  std::filesystem::create_directory(dir_ / "answers");
+  file("answers/b, c.txt", "keys: AD\nlossless: no\n");
+  file("answers/a.txt", right_answers());
+  file("answers/.hidden", "keys: AD\n");
+  file("answers/old.feedback.txt", "keys: AD\n");
+  const std::string folder = (dir_ / "answers").string();
+  const ToolRun run = explain({"--notation", "letters", "--lang", "hu", "--check-all", folder,
+                               "--feedback", folder, input.string()});
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  const std::string csv = without_cr(run.out);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "file,preserving,lost,lossless,keys,form-1,form-2,cover,3nf,bcnf,unreadable,right,"
+            "total");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3) << csv;
+  EXPECT_NE(csv.find("\na.txt,right,right,right,right,right,right,,,,0,6,6\n"), std::string::npos)
+      << csv;
+  // Each student's line and feedback are what --check gives for the file.
+  for (const std::string name : {"a.txt", "b, c.txt"}) {
+    const std::string answers = (dir_ / "answers" / name).string();
+    const json one = json::parse(
+        explain({"--notation", "letters", "--json", "--check", answers, input.string()}).out);
+    // Appended rather than added up: GCC 12 warns wrongly of overlapping
+    // copies in "," + std::to_string(...).
+    std::string tail = ",";
+    tail += std::to_string(one["right"].get<int>());
+    tail += ',';
+    tail += std::to_string(one["total"].get<int>());
+    tail += '\n';
+    const std::string row = name == "a.txt" ? "a.txt," : "\"b, c.txt\",";
+    const std::size_t at = csv.find('\n' + row);
+    ASSERT_NE(at, std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(csv.find('\n', at + 1) + 1 - tail.size(), tail.size()), tail) << csv;
+    const ToolRun report =
+        explain({"--notation", "letters", "--lang", "hu", "--check", answers, input.string()});
+    EXPECT_EQ(read_file(dir_ / "answers" / (name + ".feedback.txt")), report.out);
+  }
+  EXPECT_EQ(read_file(dir_ / "answers" / "old.feedback.txt"), "keys: AD\n");
 }
 
 }  // namespace

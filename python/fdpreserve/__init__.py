@@ -33,7 +33,7 @@ __all__ = [
     "Analysis", "Decomposition", "Dependency", "Form", "Keys", "Projection",
     "Proposal", "Violation", "closure", "equivalent", "implies", "keys",
     "minimal_cover", "normal_form", "parse", "project", "read", "DEFAULT_BUDGET",
-    "Exercise", "exercises", "write_exercises",
+    "Exercise", "exercises", "write_exercises", "Answer", "Check",
 ]
 
 DEFAULT_BUDGET = _core.DEFAULT_BUDGET
@@ -271,6 +271,26 @@ class Decomposition:
             raise TypeError(f"goal is '3nf' or 'bcnf', not {type(goal).__name__}")
         return Proposal(_core.propose(self._core, goal, _budget(budget)))
 
+    def check(self, answers, notation=None, budget=None):
+        """A student's answers to this exercise judged by the definitions, as
+        ``fdpreserve-explain --check`` judges them: see Check. ``answers`` is
+        the answers file's path (a path object, or a str naming a file that
+        exists), its bytes, or else a str of its text. They are read in the
+        notation the exercise was read in unless ``notation`` ("standard" or
+        "letters") says otherwise."""
+        if isinstance(answers, _os.PathLike) or (
+                isinstance(answers, str) and "\n" not in answers and _os.path.isfile(answers)):
+            with open(answers, "rb") as file:
+                data = file.read()
+        elif isinstance(answers, str):
+            data = answers.encode("utf-8")
+        elif isinstance(answers, (bytes, bytearray, memoryview)):
+            data = bytes(answers)
+        else:
+            raise TypeError(f"answers is a path, a str or bytes, not {type(answers).__name__}")
+        letters = None if notation is None else _letters(notation)
+        return Check(_core.check(self._core, data, letters, _budget(budget)))
+
     def __repr__(self):
         return (f"<Decomposition: {self._core.schema_count} sub-schemas, "
                 f"{self._core.dependency_count} dependencies>")
@@ -461,6 +481,63 @@ class Analysis:
         else:
             join = {True: "lossless", False: "lossy", None: "no join"}[self.lossless]
         return f"<Analysis: {verdict}, {join}, lowest form {self.lowest_form}>"
+
+
+class Answer:
+    """One judged answer: ``question`` (the English word, "form-1" for
+    sub-schema 1; None for a line whose question was not read), ``line``,
+    ``column`` (an unreadable line's, in characters; else None), ``verdict``
+    ("right", "wrong" or "unreadable"), ``reason`` and ``reason_hu`` (None
+    when right) and ``earlier_lines`` (lines that asked the same question
+    before: the last one counts)."""
+
+    __slots__ = ("question", "line", "column", "verdict", "reason", "reason_hu",
+                 "earlier_lines")
+
+    def __init__(self, question, line, column, verdict, reason, reason_hu, earlier_lines):
+        self.question = question
+        self.line = line
+        self.column = column
+        self.verdict = verdict
+        self.reason = reason
+        self.reason_hu = reason_hu
+        self.earlier_lines = list(earlier_lines)
+
+    def to_dict(self):
+        """The answer as ``fdpreserve-explain --check --json`` gives it."""
+        return {"question": self.question, "line": self.line, "column": self.column,
+                "verdict": self.verdict, "reason": self.reason}
+
+    def __repr__(self):
+        return f"<Answer: {self.question or 'line ' + str(self.line)} {self.verdict}>"
+
+
+class Check:
+    """A student's answers judged (Decomposition.check): ``answers`` (a list
+    of Answer, one per question, in the order of their lines), ``right`` and
+    ``total``; ``to_dict()`` is ``fdpreserve-explain --check --json``'s
+    document, ``report(language)`` its report."""
+
+    __slots__ = ("_core", "answers")
+
+    def __init__(self, core):
+        self._core = core
+        self.answers = [Answer(*item) for item in core.answers()]
+
+    right = property(lambda self: self._core.right, doc="How many answers are right.")
+    total = property(lambda self: self._core.total, doc="How many answers were judged.")
+
+    def to_dict(self):
+        """The document of ``fdpreserve-explain --check --json``, decoded."""
+        return _loads(self._core.to_json())
+
+    def report(self, language="en"):
+        """The report of ``fdpreserve-explain --check``: ✓ or ✗, the reasons,
+        the score."""
+        return self._core.report(language)
+
+    def __repr__(self):
+        return f"<Check: {self.right}/{self.total} right>"
 
 
 class Proposal:

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "cli/check_folder.h"
 #include "cli/explain_options.h"
 #include "fdpreserve/fdpreserve.h"
 
@@ -96,7 +97,7 @@ int propose(const Options& options, const Decomposition& input, Language languag
 
 // Judges the answers file of --check: the report or the JSON document; 0
 // when every answer is right, 1 when one is not.
-int check(const Options& options, const Decomposition& input, Language language) {
+int check_answers(const Options& options, const Decomposition& input, Language language) {
   Check checked;
   try {
     checked = check_file(input, *options.check, CheckOptions{std::nullopt, Work{options.budget}});
@@ -151,7 +152,11 @@ int run(const Options& options) {
                : 3;
   }
   if (options.propose) return propose(options, input, language);
-  if (options.check) return check(options, input, language);
+  if (options.check) return check_answers(options, input, language);
+  if (options.check_all) {
+    return fdpreserve::cli::check_folder(
+        {*options.check_all, options.feedback, language, options.budget}, input, std::cout);
+  }
   // Derived dependencies are shown with their steps only with --json or
   // --all; the steps are traced as they are written, so that the output
   // never waits in memory whole.

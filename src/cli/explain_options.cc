@@ -46,6 +46,10 @@ constexpr std::string_view kHelpEnglish =
     "                        \"question: answer\" (preserving, lost, lossless, keys,\n"
     "                        form 1, cover, 3nf, bcnf), in INPUT's notation; each is\n"
     "                        marked right or wrong with the reason, then the score\n"
+    "  --check-all DIR       judge every answers file in DIR: one CSV line per file with\n"
+    "                        each question's verdict and the score on standard output\n"
+    "  --feedback OUTDIR     with --check-all: each file's report into\n"
+    "                        OUTDIR/NAME.feedback.txt\n"
     "  --help                show this help\n"
     "  --version             show the version\n"
     "\n"
@@ -87,6 +91,10 @@ constexpr std::string_view kHelpHungarian =
     "                        veszteségmentes, kulcsok, normálforma 1, fedés, 3nf, bcnf),\n"
     "                        a BEMENET jelölésével; mindegyik jó vagy rossz, az okkal,\n"
     "                        végül a pontszám\n"
+    "  --check-all MAPPA     a MAPPA minden válaszfájlját értékeli: fájlonként egy CSV-sor\n"
+    "                        a kérdések értékelésével és a pontszámmal a kimenetre\n"
+    "  --feedback KIMENET    --check-all mellett: fájlonként a jelentés a\n"
+    "                        KIMENET/NÉV.feedback.txt fájlba\n"
     "  --help                ezt a súgót mutatja\n"
     "  --version             a verziót mutatja\n"
     "\n"
@@ -157,10 +165,12 @@ std::optional<ExplainOptions> parse_explain_options(int argc, char** argv) {
         complain_explain("--notation takes standard or letters, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
-    } else if (name == "--check") {
+    } else if (name == "--check" || name == "--check-all" || name == "--feedback") {
       auto v = words.value();
       if (!v) return std::nullopt;
-      options.check = std::string(*v);
+      (name == "--check"       ? options.check
+       : name == "--check-all" ? options.check_all
+                               : options.feedback) = std::string(*v);
     } else if (name == "--budget") {
       auto v = words.value();
       if (!v) return std::nullopt;
@@ -201,8 +211,20 @@ std::optional<ExplainOptions> parse_explain_options(int argc, char** argv) {
     complain_explain("--convert writes the input alone: it takes no --json, --all or --propose");
     return std::nullopt;
   }
-  if (options.check && (options.all || options.propose || options.convert)) {
+  if ((options.check || options.check_all) && (options.all || options.propose || options.convert)) {
     complain_explain("--check judges answers alone: it takes no --all, --propose or --convert");
+    return std::nullopt;
+  }
+  if (options.check && options.check_all) {
+    complain_explain("give --check or --check-all, not both");
+    return std::nullopt;
+  }
+  if (options.feedback && !options.check_all) {
+    complain_explain("--feedback goes with --check-all");
+    return std::nullopt;
+  }
+  if (options.check_all && options.json) {
+    complain_explain("--check-all writes CSV: it takes no --json");
     return std::nullopt;
   }
   return options;

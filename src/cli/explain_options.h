@@ -24,7 +24,9 @@ struct ExplainOptions {
   std::optional<NormalForm> propose;  // third or boyce_codd
   bool letters = false;               // --notation letters
   bool convert = false;
-  std::optional<std::string> check;  // --check ANSWERS
+  std::optional<std::string> check;      // --check ANSWERS
+  std::optional<std::string> check_all;  // --check-all DIR
+  std::optional<std::string> feedback;   // --feedback OUTDIR
   bool help = false;
   bool version = false;
   std::optional<std::string> input;

@@ -351,6 +351,44 @@ PYBIND11_MODULE(_core, m) {
       py::arg("decomposition"), py::arg("goal"), py::arg("budget"));
 
   // The exercise generator: texts as str, files as (name, bytes).
+  py::class_<fp::Check>(m, "Check")
+      .def_property_readonly("right", &fp::Check::right)
+      .def_property_readonly("total", &fp::Check::total)
+      .def("answers",
+           [](const fp::Check& c) {
+             py::list answers;
+             for (const fp::Answer& a : c.answers) {
+               auto text = [](const std::optional<std::string>& t) -> py::object {
+                 return t ? py::object(str_of(*t)) : py::object(py::none());
+               };
+               answers.append(py::make_tuple(text(a.question), a.line, a.column,
+                                             fp::verdict_name(a.verdict), text(a.reason),
+                                             text(a.reason_hu), a.earlier_lines));
+             }
+             return answers;
+           })
+      .def("to_json", [](const fp::Check& c) { return str_of(fp::to_json(c)); })
+      .def("report", [](const fp::Check& c, const std::string& language) {
+        if (language != "en" && language != "hu") {
+          throw py::value_error("language is 'en' or 'hu', not '" + language + "'");
+        }
+        return str_of(fp::to_report(c, language == "hu" ? fp::Language::hu : fp::Language::en));
+      });
+
+  m.def(
+      "check",
+      [](const fp::Decomposition& d, const py::bytes& bytes, std::optional<bool> letters,
+         std::uint64_t budget) {
+        std::string text = bytes;
+        fp::CheckOptions options;
+        if (letters) options.notation = notation_named(*letters);
+        return run_interruptibly([&](const std::atomic<bool>* stop) {
+          options.work = fp::Work{budget, stop};
+          return fp::check(d, text, options);
+        });
+      },
+      py::arg("decomposition"), py::arg("bytes"), py::arg("letters"), py::arg("budget"));
+
   m.def("exercise_texts", [](const py::dict& given) {
     const fp::ExerciseOptions options = exercise_options(given);
     std::vector<std::string> texts = run_interruptibly(
