@@ -196,7 +196,8 @@ TEST_F(CheckE2eTest, AFolderIsGradedALinePerFileWithFeedback) {
     EXPECT_EQ(csv.substr(csv.find('\n', at + 1) + 1 - tail.size(), tail.size()), tail) << csv;
     const ToolRun report =
         explain({"--notation", "letters", "--lang", "hu", "--check", answers, input.string()});
-    EXPECT_EQ(read_file(dir_ / "answers" / (name + ".feedback.txt")), report.out);
+    EXPECT_EQ(without_cr(read_file(dir_ / "answers" / (name + ".feedback.txt"))),
+              without_cr(report.out));
   }
   EXPECT_EQ(read_file(dir_ / "answers" / "old.feedback.txt"), "keys: AD\n");
 }

@@ -104,7 +104,8 @@ int check_folder(const FolderCheck& request, const Decomposition& exercise, std:
     all_right = all_right && checked.all_right();
     if (!request.feedback) continue;
     const fs::path feedback = fs::path(*request.feedback) / (name + std::string(kFeedbackEnd));
-    std::ofstream file(feedback, std::ios::binary);
+    // A text file: its lines end as the platform's do.
+    std::ofstream file(feedback);
     const std::string report = to_report(checked, request.language);
     file.write(report.data(), static_cast<std::streamsize>(report.size()));
     file.close();
