@@ -404,6 +404,14 @@ std::string synthesis_section(const Exercise& exercise, const Markup& m, Words w
                     "is preserved.",
                     "Minden részséma 3NF-ben van, a felbontás veszteségmentes és "
                     "függőségőrző."));
+  // A cover or a design has many right answers: say so, and what judges them.
+  out += m.paragraph(
+      w("Other minimal covers, other 3NF decompositions and any BCNF decomposition "
+        "that meets the definitions are right too: ",
+        "Más minimális fedés, más 3NF felbontás és bármely BCNF felbontás is "
+        "helyes, ha megfelel a definícióknak: ") +
+      m.text("fdpreserve-explain --check") +
+      w(" judges any of them by the definitions.", " bármelyiket a definíciók szerint értékeli."));
   return out;
 }
 

@@ -131,9 +131,10 @@ DependencySet cover_in_order(const DependencySet& dependencies, std::mt19937& ra
     }
   }
   DependencySet cover;
-  for (const NameDependency& d : split)
+  for (const NameDependency& d : split) {
     cover.push_back(
         {AttributeList(d.lhs.begin(), d.lhs.end()), AttributeList(d.rhs.begin(), d.rhs.end()), 0});
+  }
   return cover;
 }
 
