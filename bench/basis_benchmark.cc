@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "analysis/closure/dependency_forms.h"
 #include "analysis/mvd/dependency_basis.h"
 #include "analysis/mvd/mixed_chase.h"
 #include "analysis/mvd/mixed_forms.h"
@@ -43,6 +44,16 @@ InternedInput generate(std::int64_t fds, std::int64_t mvds, int names) {
   return input;
 }
 
+// Every functional dependency of `input`, merged by left side.
+DependencyIndex every_fd(const InternedInput& input) {
+  const DependencyLists plain = nontrivial(input.lhs, input.rhs);
+  std::vector<std::uint32_t> all(plain.size());
+  for (std::uint32_t d = 0; d < all.size(); ++d)
+    all[d] = d;
+  const DependencyLists merged = group_by_lhs(plain, all);
+  return DependencyIndex(merged.lhs, merged.rhs, input.attribute_count());
+}
+
 std::vector<std::vector<AttributeId>> start_sets(const InternedInput& input) {
   std::mt19937 random(7);
   std::vector<std::vector<AttributeId>> sets;
@@ -63,7 +74,7 @@ std::vector<std::vector<AttributeId>> start_sets(const InternedInput& input) {
 void fds_alone(benchmark::State& state) {
   const InternedInput input =
       generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
-  const DependencyIndex index = functional_index(input);
+  const DependencyIndex index = every_fd(input);
   ClosureComputer closure(index, input.attribute_count());
   const auto sets = start_sets(input);
   std::size_t i = 0;
@@ -77,7 +88,7 @@ void fds_alone(benchmark::State& state) {
 void mixed_closure_of(benchmark::State& state) {
   const InternedInput input =
       generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
-  const DependencyIndex index = functional_index(input);
+  const DependencyIndex index = every_fd(input);
   MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
   const auto sets = start_sets(input);
   std::size_t i = 0;
@@ -91,7 +102,7 @@ void mixed_closure_of(benchmark::State& state) {
 void basis_of(benchmark::State& state) {
   const InternedInput input =
       generate(state.range(0), state.range(1), static_cast<int>(state.range(2)));
-  const DependencyIndex index = functional_index(input);
+  const DependencyIndex index = every_fd(input);
   MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
   const auto sets = start_sets(input);
   std::size_t i = 0;

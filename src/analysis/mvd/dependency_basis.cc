@@ -2,17 +2,12 @@
 
 #include <algorithm>
 
-#include "analysis/closure/dependency_forms.h"
+#include "analysis/preservation/cover.h"
 
 namespace fdpreserve::core {
 
 DependencyIndex functional_index(const InternedInput& input) {
-  const DependencyLists plain = nontrivial(input.lhs, input.rhs);
-  std::vector<std::uint32_t> all(plain.size());
-  for (std::uint32_t d = 0; d < all.size(); ++d)
-    all[d] = d;
-  const DependencyLists merged = group_by_lhs(plain, all);
-  return DependencyIndex(merged.lhs, merged.rhs, input.attribute_count());
+  return implying_subset(input);
 }
 
 std::vector<AttributeId> mixed_closure(MixedClosure& mixed, std::span<const AttributeId> start) {

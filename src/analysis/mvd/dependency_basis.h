@@ -39,7 +39,10 @@ class MixedClosure {
 };
 
 // The index of the functional dependencies of `input` that a MixedClosure
-// runs on: each as lhs -> rhs \ lhs, merged by left side.
+// runs on: a part of them that implies them all (implying_subset in
+// preservation/cover.h). Closures and bases under it are those under every
+// functional dependency, and several times cheaper, as each closure of the
+// rules walks the dependencies of the index.
 DependencyIndex functional_index(const InternedInput& input);
 
 // The closure of `start` (any order, repeats ignored): sorted.
