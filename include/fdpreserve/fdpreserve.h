@@ -1,5 +1,5 @@
 // fdpreserve as a library: read a decomposition of a relation schema with its
-// functional dependencies, decide whether it preserves them, whether its join
+// functional (and multivalued) dependencies, decide whether it preserves them, whether its join
 // is lossless, its keys and normal forms, propose a 3NF or BCNF design, and
 // answer the basic questions about dependencies. Everything the programs
 // fdpreserve and fdpreserve-explain answer, with the same answers.
@@ -52,12 +52,22 @@ struct ProposalData;
 // proposal) the names are sorted bytewise, each once.
 using Names = std::vector<std::string>;
 
-// lhs -> rhs. `line` is the 1-based line of the input text that holds it,
-// for a dependency read from a text.
+// A functional dependency lhs -> rhs, or a multivalued one lhs ->> rhs.
+enum class DependencyKind { fd, mvd };
+
+// "fd", "mvd".
+const char* kind_name(DependencyKind kind);
+
+// lhs -> rhs, or lhs ->> rhs. `line` is the 1-based line of the input text
+// that holds it, for a dependency read from a text. A multivalued
+// dependency is full: over R, the names of the sub-schemas (with the
+// questions below, the names they are given); a right side that overlaps
+// the left is read without the left side's names, as textbooks read it.
 struct Dependency {
   Names lhs;
   Names rhs;
   std::optional<std::size_t> line;
+  DependencyKind kind = DependencyKind::fd;
 
   bool operator==(const Dependency&) const = default;
 };
@@ -98,12 +108,17 @@ class Decomposition {
 
   std::size_t schema_count() const;
   std::size_t dependency_count() const;
-  // Sub-schema `s` and dependency `d` as read: input order, repeats kept.
-  // An index past the count throws std::out_of_range.
+  // Sub-schema `s` and functional dependency `d` as read: input order,
+  // repeats kept. An index past the count throws std::out_of_range.
   Names schema(std::size_t s) const;
   Dependency dependency(std::size_t d) const;
   std::vector<Names> schemas() const;
   std::vector<Dependency> dependencies() const;
+  // The multivalued dependencies, apart: preservation and its statuses are
+  // about the functional ones, and their positions index those alone.
+  std::size_t multivalued_count() const;
+  Dependency multivalued(std::size_t m) const;
+  std::vector<Dependency> multivalued_dependencies() const;
   // R: the names of the sub-schemas, sorted, each once.
   Names attributes() const;
   // How the names are encoded: the JSON documents decode them so.
@@ -134,6 +149,10 @@ struct ReadOptions {
   // writes them, as for a decomposition built from names.
   bool keep_text = true;
   const std::atomic<bool>* stop = nullptr;
+  // Lines "X ->> Y" and "X ↠ Y" (in a sheet, those arrows anywhere "->"
+  // may stand) as multivalued dependencies; without them a text is read as
+  // fdpreserve reads it, with functional dependencies alone.
+  bool multivalued = true;
 };
 
 // A text in exercise sheets' notation that cannot be read: where, and what
@@ -192,6 +211,8 @@ std::string input_text(const Decomposition& decomposition);
 // A decomposition built from names. Its encoding is UTF-8 when every name is
 // valid UTF-8, else code page 1250; its dependencies have no line.
 //
+// A dependency of DependencyKind::mvd is a multivalued one.
+//
 // Names are taken only when the programs' input format can write them so
 // that they read back as they are (a proposal's text, say): a name that is
 // empty; holds a comma, a line feed, a carriage return or a byte 0x1A;
@@ -215,8 +236,11 @@ class DecompositionBuilder {
   void add_schema(const std::vector<std::string_view>& names);
   void add_dependency(const std::vector<std::string_view>& lhs,
                       const std::vector<std::string_view>& rhs);
+  void add_multivalued(const std::vector<std::string_view>& lhs,
+                       const std::vector<std::string_view>& rhs);
   // One line of the input syntax, as parse_dependency reads it (the same
-  // std::invalid_argument; nothing is added then).
+  // std::invalid_argument; nothing is added then): "A ->> B" adds a
+  // multivalued dependency.
   void add_dependency_line(std::string_view line);
   Decomposition finish();
 
@@ -228,7 +252,7 @@ class DecompositionBuilder {
 // One line of the input syntax split as the reader splits it, blanks around
 // names removed: "A, B, C" into its names, and "A, B -> C" into its sides.
 // parse_dependency throws std::invalid_argument when `line` has no "->" or
-// holds a line feed.
+// holds a line feed; "A ->> B" and "A ↠ B" give a multivalued dependency.
 Names parse_names(std::string_view line);
 Dependency parse_dependency(std::string_view line);
 
@@ -250,19 +274,26 @@ bool write_result(std::ostream& out, const Decomposition& decomposition, bool ve
 // Analysing a decomposition
 
 enum class Status { trivial, local, derived, lost };
-enum class NormalForm { first, second, third, boyce_codd };
+// `fourth` (4NF) only with multivalued dependencies: under functional ones
+// alone it is BCNF.
+enum class NormalForm { first, second, third, boyce_codd, fourth };
 
-// "trivial", "local", "derived", "lost"; "1NF", "2NF", "3NF", "BCNF".
+// "trivial", "local", "derived", "lost"; "1NF", "2NF", "3NF", "BCNF", "4NF".
 const char* status_name(Status status);
 const char* form_name(NormalForm form);
 
-// Every status, and every form from the lowest up, in the order above.
+// Every status, and every form from the lowest up, in the order above: the
+// forms functional dependencies tell apart, up to BCNF, or with
+// `multivalued` up to 4NF.
 std::vector<Status> statuses();
 std::vector<NormalForm> normal_forms();
+std::vector<NormalForm> normal_forms(bool multivalued);
 
 // The form named `name` as form_name writes it ("3NF") or in lower case
-// ("3nf"); none for any other text.
+// ("3nf"), among normal_forms() (or normal_forms(multivalued)); none for
+// any other text.
 std::optional<NormalForm> form_named(std::string_view name);
+std::optional<NormalForm> form_named(std::string_view name, bool multivalued);
 
 // The keys of a set of names. The search runs under a budget: `complete`
 // says whether `keys` is every key, `prime_complete` whether `prime` is every
@@ -282,13 +313,26 @@ struct Violation {
   Names key;  // 2NF only
 };
 
+// lhs ->> rhs breaks 4NF in a sub-schema S in BCNF: lhs is no superkey of S,
+// and rhs, neither empty nor all of S outside lhs, is Y ∩ S for some
+// lhs ->> Y that follows on R (the part within S of a block of the
+// dependency basis of lhs).
+struct MultivaluedViolation {
+  Names lhs;
+  Names rhs;
+};
+
 // The highest form proven. When `decided`, the set is not in the next one
-// up and `violation` shows why; otherwise the budget left that open.
+// up and `violation` (below BCNF) or `multivalued_violation` (in BCNF, not
+// in 4NF) shows why; otherwise the budget left that open. With multivalued
+// dependencies, keys and forms are under every functional dependency that
+// follows from both kinds.
 struct FormVerdict {
   NormalForm form = NormalForm::first;
   bool decided = false;
   Keys keys;
   std::optional<Violation> violation;
+  std::optional<MultivaluedViolation> multivalued_violation;
 };
 
 // The steps of a derivation: from a left side, sub-schema after sub-schema
@@ -306,10 +350,11 @@ struct Derivation {
 };
 
 // The chase of the lossless-join test. `tableau` holds one row per
-// sub-schema, one value per column of `columns` (R): 0 for the distinguished
-// value, else the 1-based number of the first row that holds the value; it is
-// empty when rows x columns exceeds 10^6, and for a large input that the
-// quick tests decided. Steps are the first 1000.
+// sub-schema (with multivalued dependencies, then the rows they added, and
+// no steps: steps_complete is false), one value per column of `columns` (R): 0 for the
+// distinguished value, else the 1-based number of the first row that holds the value; it is empty
+// when rows x columns exceeds 10^6, and for a large input that the quick tests decided. Steps are
+// the first 1000.
 struct ChaseStep {
   std::size_t first_row = 0;  // 0-based
   std::size_t second_row = 0;
@@ -525,6 +570,13 @@ std::string to_report(const Check& check, Language language = Language::en);
 // The basic questions. Names outside `attributes` take part as everywhere in
 // this tool: what follows on the attributes counts, through any names. Those
 // without a budget poll `stop`, when given, as Work's flag.
+//
+// Multivalued dependencies among `dependencies` count in closure, implies,
+// keys, normal_form and dependency_basis, full over R: the names of
+// `attributes` and of every dependency (closure and implies without
+// `attributes`: the names of the dependencies). equivalent, project and
+// minimal_cover take functional dependencies alone (std::invalid_argument
+// otherwise).
 
 // `attributes` and every name that follows from it.
 Names closure(const Names& attributes, const std::vector<Dependency>& dependencies,
@@ -532,8 +584,21 @@ Names closure(const Names& attributes, const std::vector<Dependency>& dependenci
 
 bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
              const std::atomic<bool>* stop = nullptr);
+// With `attributes`: over R = `attributes` and the names of the
+// dependencies and of `dependency`, which matters to a multivalued one.
+bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
+             const Names& attributes, const std::atomic<bool>* stop = nullptr);
 bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other,
                 const std::atomic<bool>* stop = nullptr);
+
+// The dependency basis of `x` over R (as for implies): the blocks of the
+// names of R outside x, each sorted, in the order of their first names;
+// x ->> Y follows exactly when the names of Y outside x are a union of
+// blocks. (Beeri's form of the basis lists the names of x as blocks of
+// their own besides; they are left out here.)
+std::vector<Names> dependency_basis(const Names& x, const std::vector<Dependency>& dependencies,
+                                    const Names& attributes = {},
+                                    const std::atomic<bool>* stop = nullptr);
 
 // A minimal cover of what follows on `attributes` (by default every name of
 // `dependencies`): one name on each right side, no name of a left side and

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "analysis/lossless/mixed_lossless.h"
+#include "analysis/mvd/dependency_basis.h"
+#include "analysis/mvd/mixed_forms.h"
 #include "analysis/preservation/cover.h"
 
 namespace fdpreserve::core {
@@ -21,6 +24,18 @@ Analysis analyse_decomposition(const InternedInput& input, DerivedSteps derived_
   ChaseLimits limits;
   limits.stop = stop;
   limits.work = budget;
+  if (input.mvd_lhs.size() > 0) {
+    // Preservation stays a question about the functional dependencies; the
+    // join, the keys and the forms answer under both kinds.
+    const DependencyIndex fds = functional_index(input);
+    MixedClosure mixed(fds, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+    analysis.lossless = explain_mixed_lossless_join(input, analysis.preservation, mixed, limits);
+    analysis.forms = analyse_mixed_forms(input.schemas, mixed, budget, stop);
+    if (derived_steps == DerivedSteps::traced) {
+      analysis.tracer = std::make_unique<DerivationTracer>(input, std::move(implying));
+    }
+    return analysis;
+  }
   analysis.lossless = explain_lossless_join(input, analysis.preservation, implying, limits);
   analysis.forms = analyse_forms(input.schemas, implying, input.attribute_count(),
                                  analysis.lossless.key, budget, stop);

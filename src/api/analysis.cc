@@ -50,16 +50,28 @@ std::vector<Status> statuses() {
   return all;
 }
 
+const char* kind_name(DependencyKind kind) {
+  return kind == DependencyKind::mvd ? "mvd" : "fd";
+}
+
 std::vector<NormalForm> normal_forms() {
+  return normal_forms(false);
+}
+
+std::vector<NormalForm> normal_forms(bool multivalued) {
   std::vector<NormalForm> all;
-  all.reserve(core::forms_of(false).size());
-  for (const core::KindName<core::NormalForm>& form : core::forms_of(false))
+  all.reserve(core::forms_of(multivalued).size());
+  for (const core::KindName<core::NormalForm>& form : core::forms_of(multivalued))
     all.push_back(external(form.kind));
   return all;
 }
 
 std::optional<NormalForm> form_named(std::string_view name) {
-  const std::optional<core::NormalForm> form = core::form_named(name, false);
+  return form_named(name, false);
+}
+
+std::optional<NormalForm> form_named(std::string_view name, bool multivalued) {
+  const std::optional<core::NormalForm> form = core::form_named(name, multivalued);
   if (!form) return std::nullopt;
   return external(*form);
 }

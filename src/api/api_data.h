@@ -110,6 +110,7 @@ Names names_of(const InternedInput& input, std::span<const AttributeId> ids);
 std::vector<Names> name_lists(const InternedInput& input,
                               const std::vector<std::vector<AttributeId>>& lists);
 Dependency dependency_of(const InternedInput& input, std::size_t d);
+Dependency multivalued_of(const InternedInput& input, std::size_t m);
 Keys keys_of(const InternedInput& input, const KeyList& keys);
 FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict);
 
@@ -118,7 +119,8 @@ FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verd
 std::string written_dependency_lines(const InternedInput& input);
 
 // Interns the names of `schemas` and `dependencies` (which must stay alive
-// meanwhile) as the reader would have read them, polling `stop`.
+// meanwhile) as the reader would have read them, polling `stop`: the
+// multivalued ones go to the input's multivalued lists.
 InternedInput intern_names(const std::vector<Names>& schemas,
                            const std::vector<Dependency>& dependencies, StopFlag stop = nullptr);
 
@@ -155,6 +157,7 @@ inline Encoding external(NameEncoding encoding) {
 // The public enums follow the core's lists of answer kinds value for value,
 // the forms as far as functional dependencies tell them apart.
 static_assert(static_cast<std::size_t>(NormalForm::boyce_codd) + 1 == core::kFunctionalFormCount);
+static_assert(static_cast<std::size_t>(NormalForm::fourth) + 1 == core::kNormalForms.size());
 static_assert(static_cast<std::size_t>(Status::lost) + 1 == core::kDependencyStatuses.size());
 
 inline core::NormalForm internal(NormalForm form) {

@@ -21,23 +21,27 @@ using namespace detail;
 
 using core::intern_lists;
 using core::NameInterner;
+using formats::DependencyKinds;
 using formats::LettersReading;
 using formats::parse_input;
 using formats::read_file;
 using formats::read_letters;
 using formats::split_dependency_line;
+using formats::split_multivalued_line;
 using formats::split_schema_line;
 using formats::standard_text;
 using formats::text_from_file_bytes;
 
 namespace {
 
-// A dependency given as a line: one line, with "->" between its sides.
+// A dependency given as a line: one line, with "->" (or "↠") between its
+// sides.
 void check_dependency_line(std::string_view line) {
   if (line.find('\n') != std::string_view::npos) {
     throw std::invalid_argument("a dependency is one line, without a line feed");
   }
-  if (line.find("->") == std::string_view::npos) {
+  if (line.find("->") == std::string_view::npos &&
+      line.find(formats::kMultivaluedArrow) == std::string_view::npos) {
     throw std::invalid_argument("a dependency needs \"->\" between its sides");
   }
 }
@@ -75,24 +79,59 @@ Dependency dependency_of(const InternedInput& input, std::size_t d) {
   return dependency;
 }
 
+Dependency multivalued_of(const InternedInput& input, std::size_t m) {
+  Dependency dependency{names_of(input, input.mvd_lhs[m]),
+                        names_of(input, input.mvd_rhs[m]),
+                        {},
+                        DependencyKind::mvd};
+  if (m < input.mvd_lines.size()) dependency.line = input.mvd_lines[m];
+  return dependency;
+}
+
 Keys keys_of(const InternedInput& input, const KeyList& keys) {
   return Keys{name_lists(input, keys.keys), keys.complete, names_of(input, keys.prime),
               keys.prime_complete()};
 }
 
 FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict) {
-  FormVerdict result{external(verdict.form), verdict.decided, keys_of(input, verdict.keys), {}};
+  FormVerdict result{external(verdict.form), verdict.decided, keys_of(input, verdict.keys), {}, {}};
   if (verdict.violation) {
     result.violation = Violation{names_of(input, verdict.violation->lhs),
                                  std::string(input.name(verdict.violation->rhs)),
                                  names_of(input, verdict.violation->key)};
+  }
+  if (verdict.multivalued_violation) {
+    result.multivalued_violation =
+        MultivaluedViolation{names_of(input, verdict.multivalued_violation->lhs),
+                             names_of(input, verdict.multivalued_violation->rhs)};
   }
   return result;
 }
 
 InternedInput intern_names(const std::vector<Names>& schemas,
                            const std::vector<Dependency>& dependencies, StopFlag stop) {
-  return intern_lists(schemas, dependencies, Poll(stop));
+  const auto multivalued = [](const Dependency& d) { return d.kind == DependencyKind::mvd; };
+  if (std::none_of(dependencies.begin(), dependencies.end(), multivalued)) {
+    return intern_lists(schemas, dependencies, Poll(stop));
+  }
+  std::vector<const Dependency*> functional_ones;
+  std::vector<const Dependency*> multivalued_ones;
+  for (const Dependency& d : dependencies)
+    (multivalued(d) ? multivalued_ones : functional_ones).push_back(&d);
+  // Views of the sides, so that the interner sees lists with lhs and rhs.
+  struct Sides {
+    const Names& lhs;
+    const Names& rhs;
+  };
+  std::vector<Sides> functional_sides;
+  std::vector<Sides> multivalued_sides;
+  functional_sides.reserve(functional_ones.size());
+  multivalued_sides.reserve(multivalued_ones.size());
+  for (const Dependency* d : functional_ones)
+    functional_sides.push_back({d->lhs, d->rhs});
+  for (const Dependency* d : multivalued_ones)
+    multivalued_sides.push_back({d->lhs, d->rhs});
+  return intern_lists(schemas, functional_sides, Poll(stop), multivalued_sides);
 }
 
 }  // namespace detail
@@ -172,6 +211,23 @@ std::vector<Dependency> Decomposition::dependencies() const {
   return result;
 }
 
+std::size_t Decomposition::multivalued_count() const {
+  return data_->input.mvd_lhs.size();
+}
+
+Dependency Decomposition::multivalued(std::size_t m) const {
+  check_index(m, multivalued_count(), "multivalued dependency");
+  return multivalued_of(data_->input, m);
+}
+
+std::vector<Dependency> Decomposition::multivalued_dependencies() const {
+  std::vector<Dependency> result;
+  result.reserve(multivalued_count());
+  for (std::size_t m = 0; m < multivalued_count(); ++m)
+    result.push_back(multivalued(m));
+  return result;
+}
+
 Names Decomposition::attributes() const {
   std::vector<AttributeId> ids = data_->input.schemas.ids;
   keep_distinct_sorted(ids);
@@ -192,10 +248,13 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
   poll_stop(stop);
   auto data = std::make_shared<DecompositionData>();
   std::vector<std::size_t> sheet_lines;
+  std::vector<std::size_t> sheet_multivalued_lines;
   const bool letters = options.notation == Notation::letters;
   data->notation = options.notation;
+  const DependencyKinds kinds =
+      options.multivalued ? DependencyKinds::with_multivalued : DependencyKinds::functional;
   if (letters) {
-    LettersReading reading = read_letters(bytes);
+    LettersReading reading = read_letters(bytes, kinds);
     if (reading.error) {
       const formats::LettersError& error = *reading.error;
       throw NotationError(error.line, error.column,
@@ -204,21 +263,25 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
     }
     bytes = standard_text(reading.input);
     sheet_lines = std::move(reading.input.dependency_lines);
+    sheet_multivalued_lines = std::move(reading.input.multivalued_lines);
     poll_stop(stop);
   }
   data->encoding = options.encoding ? internal(*options.encoding) : detect_encoding(bytes);
   poll_stop(stop);
   // A kept text comes with where each dependency stands in it, for a
   // proposal's dependency lines; a sheet's own lines are others.
-  data->input = parse_input(bytes, /*note_lines=*/options.lines || options.keep_text, stop);
+  data->input = parse_input(bytes, /*note_lines=*/options.lines || options.keep_text, stop, kinds);
   if (options.keep_text && (letters || !options.lines)) {
     data->text_lines = data->input.dependency_lines;
   }
   if (letters) {
     data->input.dependency_lines =
         options.lines ? std::move(sheet_lines) : std::vector<std::size_t>();
+    data->input.mvd_lines =
+        options.lines ? std::move(sheet_multivalued_lines) : std::vector<std::size_t>();
   } else if (!options.lines) {
     std::vector<std::size_t>().swap(data->input.dependency_lines);
+    std::vector<std::size_t>().swap(data->input.mvd_lines);
   }
   if (options.keep_text) {
     data->text = std::move(bytes);
@@ -248,12 +311,12 @@ Decomposition read(const std::string& path, const ReadOptions& options) {
 
 Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation,
                     const std::atomic<bool>* stop) {
-  return parse(bytes, ReadOptions{encoding, notation, true, true, stop});
+  return parse(bytes, ReadOptions{encoding, notation, true, true, stop, true});
 }
 
 Decomposition read(const std::string& path, std::optional<Encoding> encoding, Notation notation,
                    const std::atomic<bool>* stop) {
-  return read(path, ReadOptions{encoding, notation, true, true, stop});
+  return read(path, ReadOptions{encoding, notation, true, true, stop, true});
 }
 
 std::string input_text(const Decomposition& decomposition) {
@@ -304,17 +367,26 @@ void DecompositionBuilder::add_dependency(const std::vector<std::string_view>& l
   state_->add(state_->input.rhs, rhs);
 }
 
+void DecompositionBuilder::add_multivalued(const std::vector<std::string_view>& lhs,
+                                           const std::vector<std::string_view>& rhs) {
+  check_written_names(lhs, NamePlace::lhs);
+  check_written_names(rhs, NamePlace::rhs);
+  state_->add(state_->input.mvd_lhs, lhs);
+  state_->add(state_->input.mvd_rhs, rhs);
+}
+
 void DecompositionBuilder::add_dependency_line(std::string_view line) {
   check_dependency_line(line);
   state_->lhs.clear();
   state_->rhs.clear();
-  split_dependency_line(line, state_->lhs, state_->rhs);
+  const bool multivalued = split_multivalued_line(line, state_->lhs, state_->rhs);
+  if (!multivalued) split_dependency_line(line, state_->lhs, state_->rhs);
   // Of the reader's split only empty names, and right-side names after the
   // first that begin with '-' or '>', are refused.
   check_written_names(state_->lhs, NamePlace::lhs);
   check_written_names(state_->rhs, NamePlace::rhs);
-  state_->add(state_->input.lhs, state_->lhs);
-  state_->add(state_->input.rhs, state_->rhs);
+  state_->add(multivalued ? state_->input.mvd_lhs : state_->input.lhs, state_->lhs);
+  state_->add(multivalued ? state_->input.mvd_rhs : state_->input.rhs, state_->rhs);
 }
 
 Decomposition DecompositionBuilder::finish() {
@@ -337,8 +409,12 @@ Dependency parse_dependency(std::string_view line) {
   check_dependency_line(line);
   std::vector<std::string_view> lhs;
   std::vector<std::string_view> rhs;
-  split_dependency_line(line, lhs, rhs);
-  return Dependency{Names(lhs.begin(), lhs.end()), Names(rhs.begin(), rhs.end()), {}};
+  const bool multivalued = split_multivalued_line(line, lhs, rhs);
+  if (!multivalued) split_dependency_line(line, lhs, rhs);
+  return Dependency{Names(lhs.begin(), lhs.end()),
+                    Names(rhs.begin(), rhs.end()),
+                    {},
+                    multivalued ? DependencyKind::mvd : DependencyKind::fd};
 }
 
 }  // namespace fdpreserve

@@ -34,6 +34,18 @@ std::string written_dependency_lines(const InternedInput& input) {
       lines += input.name(input.rhs[d][i]);
     }
   }
+  for (std::size_t m = 0; m < input.mvd_lhs.size(); ++m) {
+    if (m > 0 || input.dependency_count() > 0) lines += '\n';
+    for (std::size_t i = 0; i < input.mvd_lhs[m].size(); ++i) {
+      if (i > 0) lines += ',';
+      lines += input.name(input.mvd_lhs[m][i]);
+    }
+    lines += "->>";
+    for (std::size_t i = 0; i < input.mvd_rhs[m].size(); ++i) {
+      if (i > 0) lines += ',';
+      lines += input.name(input.mvd_rhs[m][i]);
+    }
+  }
   return lines;
 }
 

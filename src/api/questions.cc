@@ -5,6 +5,9 @@
 #include "analysis/closure/closure_engine.h"
 #include "analysis/forms/all_keys.h"
 #include "analysis/forms/normal_forms.h"
+#include "analysis/mvd/dependency_basis.h"
+#include "analysis/mvd/implication.h"
+#include "analysis/mvd/mixed_forms.h"
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/minimal_cover.h"
 #include "api/api_data.h"
@@ -15,6 +18,7 @@ using namespace detail;
 
 using core::implying_subset;
 using core::MinimalCover;
+using core::MixedClosure;
 
 namespace {
 
@@ -31,6 +35,29 @@ struct Question {
   InternedInput input;
   DependencyIndex index;
   std::vector<AttributeId> set;  // the attributes, sorted, each once
+};
+
+bool has_multivalued(const std::vector<Dependency>& dependencies) {
+  return std::any_of(dependencies.begin(), dependencies.end(),
+                     [](const Dependency& d) { return d.kind == DependencyKind::mvd; });
+}
+
+// Equivalence and projections are questions about functional dependencies.
+void check_functional(const std::vector<Dependency>& dependencies, const char* what) {
+  if (has_multivalued(dependencies)) {
+    throw std::invalid_argument(std::string("fdpreserve: ") + what +
+                                " takes functional dependencies alone");
+  }
+}
+
+// The closure under both kinds over every name of `input`, when it has
+// multivalued dependencies.
+struct Mixed {
+  explicit Mixed(const InternedInput& input)
+      : fds(core::functional_index(input)),
+        mixed(fds, input.mvd_lhs, input.mvd_rhs, input.attribute_count()) {}
+  DependencyIndex fds;
+  MixedClosure mixed;
 };
 
 // Whether the closure of `lhs` under `closure`'s index holds all of `rhs`.
@@ -59,6 +86,10 @@ Names closure(const Names& attributes, const std::vector<Dependency>& dependenci
   return stoppable([&] {
     Question question(attributes, dependencies, stop);
     const std::size_t n = question.input.attribute_count();
+    if (question.input.mvd_lhs.size() > 0) {
+      Mixed mixed(question.input);
+      return names_of(question.input, core::mixed_closure(mixed.mixed, question.set));
+    }
     ClosureComputer closure(question.index, n);
     Poll poll(stop);
     closure.run(
@@ -73,6 +104,9 @@ Names closure(const Names& attributes, const std::vector<Dependency>& dependenci
 
 bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
              const std::atomic<bool>* stop) {
+  if (dependency.kind == DependencyKind::mvd || has_multivalued(dependencies)) {
+    return implies(dependencies, dependency, Names(), stop);
+  }
   return stoppable([&] {
     // The sides of `dependency` interned as two sub-schemas, so that the
     // dependencies are not copied.
@@ -85,8 +119,34 @@ bool implies(const std::vector<Dependency>& dependencies, const Dependency& depe
   });
 }
 
+bool implies(const std::vector<Dependency>& dependencies, const Dependency& dependency,
+             const Names& attributes, const std::atomic<bool>* stop) {
+  return stoppable([&] {
+    // R: the attributes and every name of the dependencies and of `dependency`.
+    const InternedInput input =
+        intern_names({dependency.lhs, dependency.rhs, attributes}, dependencies, stop);
+    Mixed mixed(input);
+    poll_stop(stop);
+    return dependency.kind == DependencyKind::mvd
+               ? core::implies_multivalued(mixed.mixed, input.schemas[0], input.schemas[1])
+               : core::implies_functional(mixed.mixed, input.schemas[0], input.schemas[1]);
+  });
+}
+
+std::vector<Names> dependency_basis(const Names& x, const std::vector<Dependency>& dependencies,
+                                    const Names& attributes, const std::atomic<bool>* stop) {
+  return stoppable([&] {
+    const InternedInput input = intern_names({x, attributes}, dependencies, stop);
+    Mixed mixed(input);
+    poll_stop(stop);
+    return name_lists(input, core::dependency_basis(mixed.mixed, input.schemas[0]));
+  });
+}
+
 bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<Dependency>& other,
                 const std::atomic<bool>* stop) {
+  check_functional(dependencies, "equivalent");
+  check_functional(other, "equivalent");
   return stoppable([&] {
     std::vector<Dependency> all = dependencies;
     all.insert(all.end(), other.begin(), other.end());
@@ -112,6 +172,7 @@ bool equivalent(const std::vector<Dependency>& dependencies, const std::vector<D
 
 Projection project(const std::vector<Dependency>& dependencies, const Names& attributes,
                    const Work& work) {
+  check_functional(dependencies, "project");
   WorkBudget budget{work.budget, 0, work.stop};
   const Question question =
       stoppable([&] { return Question(attributes, dependencies, work.stop); });
@@ -146,6 +207,10 @@ Keys keys(const Names& attributes, const std::vector<Dependency>& dependencies, 
       stoppable([&] { return Question(attributes, dependencies, work.stop); });
   WorkBudget budget{work.budget, 0, work.stop};
   return keys_of(question.input, stoppable([&] {
+                   if (question.input.mvd_lhs.size() > 0) {
+                     Mixed mixed(question.input);
+                     return all_keys(question.set, mixed.mixed.closure(), budget);
+                   }
                    const DependencyIndex implying = implying_subset(question.input, work.stop);
                    ClosureComputer closure(implying, question.input.attribute_count());
                    return all_keys(question.set, closure, budget);
@@ -158,6 +223,14 @@ FormVerdict normal_form(const Names& attributes, const std::vector<Dependency>& 
       stoppable([&] { return Question(attributes, dependencies, work.stop); });
   WorkBudget budget{work.budget, 0, work.stop};
   return verdict_of(question.input, stoppable([&] {
+                      if (question.input.mvd_lhs.size() > 0) {
+                        Mixed mixed(question.input);
+                        core::FormVerdict verdict =
+                            core::normal_form(question.set, mixed.mixed.closure(), budget);
+                        WorkBudget fourth{work.budget, 0, work.stop};
+                        core::add_fourth_form(question.set, mixed.mixed, fourth, verdict);
+                        return verdict;
+                      }
                       const DependencyIndex implying = implying_subset(question.input, work.stop);
                       ClosureComputer closure(implying, question.input.attribute_count());
                       return core::normal_form(question.set, closure, budget);

@@ -64,6 +64,10 @@ const char* unwritable_because(std::string_view name, NamePlace place) {
   if (place == NamePlace::lhs && name.find_first_of("->") != std::string_view::npos) {
     return "'-' and '>' end a name on a left side, as they begin the arrow";
   }
+  if (place == NamePlace::lhs && name.find("\xE2\x86\xA0") != std::string_view::npos) {
+    return "'\xE2\x86\xA0' ends a name on a left side, as it is the arrow of a multivalued "
+           "dependency";
+  }
   if (place == NamePlace::rhs && (name.front() == '-' || name.front() == '>')) {
     return "a '-' or '>' that begins a right side is read as part of the arrow";
   }

@@ -28,6 +28,7 @@ int run(const std::string& input_path, const std::string& result_path) {
   fdpreserve::ReadOptions lean;
   lean.lines = false;
   lean.keep_text = false;
+  lean.multivalued = false;  // its own format: "A->>B" is a functional dependency
   fdpreserve::Decomposition input;
   try {
     input = fdpreserve::read(input_path, lean);

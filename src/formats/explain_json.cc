@@ -65,6 +65,7 @@ bool write_explanation_json(std::ostream& out, const InternedInput& input, const
     const Derivation& how = analysis.derivation_of(d);
     o << (d > begin ? ",\n  " : "\n  ") << '{';
     json.dependency_members(d);
+    if (json.multivalued()) o << ", \"kind\": \"fd\"";
     o << ", \"status\": \"" << status_name(e.status) << '"';
     if (e.status == DependencyStatus::local) o << ", \"schema\": " << std::size_t{e.schema} + 1;
     if (e.status == DependencyStatus::derived || e.status == DependencyStatus::lost) {
@@ -86,6 +87,16 @@ bool write_explanation_json(std::ostream& out, const InternedInput& input, const
       json.names(how.missing);
     }
     o << '}';
+  }
+  // The multivalued dependencies, which preservation leaves aside, after the
+  // functional ones of the last part.
+  if (end == explanation.dependencies.size()) {
+    for (std::size_t m = 0; m < input.mvd_lhs.size(); ++m) {
+      poll_stop(stop);
+      o << (m > 0 || end > begin ? ",\n  " : "\n  ") << '{';
+      json.multivalued_members(m);
+      o << '}';
+    }
   }
   o << "],\n \"first_lost\": ";
   if (explanation.first_lost && *explanation.first_lost >= begin && *explanation.first_lost < end) {

@@ -44,6 +44,9 @@ struct Texts {
   std::string_view local_middle;
   std::string_view local_after;
   std::string_view derived;
+  std::string_view multivalued_before;  // around the number of multivalued dependencies
+  std::string_view multivalued_after;
+  std::string_view multivalued_list;
 };
 
 constexpr Texts kEnglish = {
@@ -78,6 +81,11 @@ constexpr Texts kEnglish = {
     " ",
     " holds both sides",
     ": derived through several sub-schemas:",
+    "Multivalued dependencies (többértékű függőség): ",
+    ", not part of preservation: the verdict and the lost\n"
+    "  dependencies are about the functional ones; the join, the keys and the normal forms\n"
+    "  follow from both kinds.",
+    "Multivalued dependencies:",
 };
 
 constexpr Texts kHungarian = {
@@ -112,6 +120,11 @@ constexpr Texts kHungarian = {
     ". részséma ",
     " mindkét oldalt tartalmazza",
     ": több részsémán át levezethető:",
+    "A többértékű függőségek (",
+    ") nem részei a függőségőrzésnek: az eredmény és az\n"
+    "  elveszett függőségek a funkcionális függőségekről szólnak; a veszteségmentesség, a\n"
+    "  kulcsok és a normálformák mindkét fajtából következnek.",
+    "Többértékű függőségek:",
 };
 
 class ReportWriter {
@@ -138,6 +151,10 @@ class ReportWriter {
     const Explanation& e = explanation_;
     out_ << (e.preserving ? texts_.verdict_preserving : texts_.verdict_not_preserving) << '\n';
     out_ << texts_.lost_count << lost_count_ << " / " << e.dependencies.size() << '\n';
+    if (input_.mvd_lhs.size() > 0) {
+      out_ << texts_.multivalued_before << input_.mvd_lhs.size() << texts_.multivalued_after
+           << '\n';
+    }
     if (options_.encoding == NameEncoding::cp1250) {
       out_ << texts_.cp1250_names << (undecodable_ ? texts_.undefined_cp1250 : "") << '\n';
     } else if (undecodable_) {
@@ -157,7 +174,10 @@ class ReportWriter {
     }
     write_lossless_report(out_, input_, analysis_.lossless, names_, options_.language);
     write_forms_report(out_, input_, analysis_, names_, options_.language);
-    if (options_.all) write_preserved();
+    if (options_.all) {
+      write_preserved();
+      write_multivalued();
+    }
     return out_.flush();
   }
 
@@ -273,6 +293,22 @@ class ReportWriter {
           steps(analysis_.derivation_of(d).steps);
           break;
       }
+    }
+  }
+
+  void write_multivalued() {
+    if (input_.mvd_lhs.size() == 0) return;
+    out_ << '\n' << texts_.multivalued_list << '\n';
+    for (std::size_t m = 0; m < input_.mvd_lhs.size(); ++m) {
+      poll_stop(options_.stop);
+      out_ << "  ";
+      names(input_.mvd_lhs[m]);
+      out_ << " ->> ";
+      names(input_.mvd_rhs[m]);
+      if (m < input_.mvd_lines.size()) {
+        out_ << texts_.line_before << input_.mvd_lines[m] << texts_.line_after;
+      }
+      out_ << '\n';
     }
   }
 

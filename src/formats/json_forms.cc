@@ -39,7 +39,13 @@ void write_forms_json(JsonWriter& json, const Analysis& analysis) {
       } else {
         o << "null";
       }
-      o << '}';
+      o << (json.multivalued() ? ", \"kind\": \"fd\"}" : "}");
+    } else if (v.multivalued_violation) {
+      o << "{\"lhs\": ";
+      json.names(v.multivalued_violation->lhs);
+      o << ", \"rhs\": ";
+      json.names(v.multivalued_violation->rhs);
+      o << ", \"key\": null, \"kind\": \"mvd\"}";
     } else {
       o << "null";
     }

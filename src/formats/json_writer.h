@@ -71,6 +71,27 @@ class JsonWriter {
     names(input_.rhs[d]);
   }
 
+  // "line": N or null, "lhs": [...], "rhs": [...], "kind": "mvd": the members
+  // of multivalued dependency `m` of the input.
+  void multivalued_members(std::size_t m) {
+    out_ << "\"line\": ";
+    if (m < input_.mvd_lines.size()) {
+      out_ << input_.mvd_lines[m];
+    } else {
+      out_ << "null";
+    }
+    out_ << ", \"lhs\": ";
+    names(input_.mvd_lhs[m]);
+    out_ << ", \"rhs\": ";
+    names(input_.mvd_rhs[m]);
+    out_ << ", \"kind\": \"mvd\"";
+  }
+
+  // Whether the input has multivalued dependencies: only then do its
+  // dependencies and violations say their kind, so that a document of
+  // functional dependencies alone keeps its bytes.
+  bool multivalued() const { return input_.mvd_lhs.size() > 0; }
+
   Output& out() { return out_; }
 
  private:

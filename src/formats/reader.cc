@@ -95,8 +95,6 @@ void split_dependency(std::string_view line, AddLhs&& add_lhs, AddRhs&& add_rhs)
   split_names(line.substr(std::min(rhs_begin, line.size())), add_rhs);
 }
 
-constexpr std::string_view kMultivaluedArrow = "\xE2\x86\xA0";  // ↠
-
 // Where the right side of a multivalued dependency begins in `line`, past
 // its arrow; npos when the line holds a functional one.
 std::size_t multivalued_rhs_begin(std::string_view line) {
@@ -189,6 +187,17 @@ void split_dependency_line(std::string_view line, std::vector<std::string_view>&
   split_dependency(
       without_blanks(line), [&](std::string_view name) { lhs.push_back(name); },
       [&](std::string_view name) { rhs.push_back(name); });
+}
+
+bool split_multivalued_line(std::string_view line, std::vector<std::string_view>& lhs,
+                            std::vector<std::string_view>& rhs) {
+  const std::string_view kept = without_blanks(line);
+  const std::size_t rhs_begin = multivalued_rhs_begin(kept);
+  if (rhs_begin == std::string_view::npos) return false;
+  split_multivalued(
+      kept, rhs_begin, [&](std::string_view name) { lhs.push_back(name); },
+      [&](std::string_view name) { rhs.push_back(name); });
+  return true;
 }
 
 void trim_blanks(std::string& text) {

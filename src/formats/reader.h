@@ -49,6 +49,15 @@ std::vector<std::string_view> split_schema_line(std::string_view line);
 void split_dependency_line(std::string_view line, std::vector<std::string_view>& lhs,
                            std::vector<std::string_view>& rhs);
 
+// The arrow of a multivalued dependency besides "->>".
+inline constexpr std::string_view kMultivaluedArrow = "\xE2\x86\xA0";  // ↠
+
+// When `line` holds a multivalued dependency as the reader reads one (see
+// parse_input), appends the names of its sides as views into `line`, blanks
+// removed, and gives true; otherwise gives false and appends nothing.
+bool split_multivalued_line(std::string_view line, std::vector<std::string_view>& lhs,
+                            std::vector<std::string_view>& rhs);
+
 // Removes blanks (space, tab, line feed) from the end, then from the front.
 void trim_blanks(std::string& text);
 

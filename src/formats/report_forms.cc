@@ -49,6 +49,7 @@ struct Texts {
   std::string_view not_preserving;
   std::string_view lowest;
   std::string_view lowest_open;
+  std::string_view why_4nf;  // after "X ->> W"
 };
 
 constexpr Texts kEnglish = {
@@ -84,6 +85,9 @@ constexpr Texts kEnglish = {
     "not dependency-preserving",
     "lowest normal form ",
     " or higher (not decided)",
+    ": not a superkey;\n"
+    "      the right side is the part within the sub-schema of a block of the dependency basis\n"
+    "      (függőségi bázis) of the left side",
 };
 
 constexpr Texts kHungarian = {
@@ -119,6 +123,8 @@ constexpr Texts kHungarian = {
     "nem függőségőrző",
     "a legalacsonyabb normálforma ",
     " vagy magasabb (nem dőlt el)",
+    ": nem szuperkulcs;\n"
+    "      a jobb oldal a bal oldal függőségi bázisa egy blokkjának a részsémába eső része",
 };
 
 void design_line(Output& out, const Analysis& analysis, const Texts& texts) {
@@ -223,6 +229,13 @@ class FormsSection {
     out_ << texts_.keys;
     key_list(v.keys);
     out_ << '\n';
+    if (v.multivalued_violation) {
+      out_ << texts_.breaks_before << form_name(NormalForm::fourth) << texts_.breaks_after;
+      names(v.multivalued_violation->lhs);
+      out_ << " ->> ";
+      names(v.multivalued_violation->rhs);
+      out_ << texts_.why_4nf << '\n';
+    }
     if (!v.violation) return;
     const FormViolation& w = *v.violation;
     const NormalForm broken =

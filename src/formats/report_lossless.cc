@@ -40,7 +40,10 @@ struct Texts {
   std::string_view repair_add;
   std::string_view repair_add_theorem;
   std::string_view repair_failed;
-  std::string_view row;  // column heading of the row numbers
+  std::string_view row;                 // column heading of the row numbers
+  std::string_view multivalued_steps;   // the chase with multivalued dependencies
+  std::string_view added_whole_before;  // around the number of a row they added
+  std::string_view added_whole_after;
 };
 
 constexpr Texts kEnglish = {
@@ -86,6 +89,11 @@ constexpr Texts kEnglish = {
     "Full repair: with the sub-schemas added the decomposition is still not both\n"
     "  dependency-preserving and lossless:",
     "row",
+    "  Steps: not listed for the chase with multivalued dependencies; the rows after those of\n"
+    "  the sub-schemas are the rows that they added.",
+    "  The chase adds row ",
+    ", distinguished on every attribute, for a multivalued dependency:\n"
+    "  the join of the projections gives back the relation.",
 };
 
 constexpr Texts kHungarian = {
@@ -133,6 +141,11 @@ constexpr Texts kHungarian = {
     "Teljes javítás: a részsémákkal kiegészítve a felbontás még mindig nem egyszerre\n"
     "  függőségőrző és veszteségmentes:",
     "sor",
+    "  Lépések: a többértékű függőségekkel futó módszer lépései nem szerepelnek; a részsémák\n"
+    "  sorai utáni sorokat a többértékű függőségek adták hozzá.",
+    "  A táblázatos módszer (chase) egy többértékű függőség szerint hozzáadja a(z) ",
+    ". sort,\n"
+    "  amely minden attribútumon a: a vetületek összekapcsolása visszaadja a relációt.",
 };
 
 class LosslessSection {
@@ -160,14 +173,25 @@ class LosslessSection {
       repair();
       return;
     }
+    // With multivalued dependencies the tableau may have more rows than
+    // there are sub-schemas.
+    const std::size_t rows =
+        chase_.attributes.empty() ? 0 : chase_.tableau.size() / chase_.attributes.size();
     const bool small = chase_.attributes.size() <= kShownTableauSide &&
-                       input_.schemas.size() <= kShownTableauSide && !chase_.tableau.empty();
+                       std::max(rows, input_.schemas.size()) <= kShownTableauSide &&
+                       !chase_.tableau.empty();
     const bool quick = chase_.by_quick_tests;
+    const bool added = !quick && chase_.whole_row && *chase_.whole_row >= input_.schemas.size();
     if (*chase_.lossless) {
       out_ << texts_.lossless << '\n'
-           << (quick ? texts_.quick_whole_before : texts_.whole_before)
+           << (quick   ? texts_.quick_whole_before
+               : added ? texts_.added_whole_before
+                       : texts_.whole_before)
            << std::size_t{*chase_.whole_row} + 1
-           << (quick ? texts_.quick_whole_after : texts_.whole_after) << '\n';
+           << (quick   ? texts_.quick_whole_after
+               : added ? texts_.added_whole_after
+                       : texts_.whole_after)
+           << '\n';
     } else {
       out_ << texts_.lossy << '\n' << (quick ? texts_.quick_none_whole : texts_.none_whole) << '\n';
     }
@@ -194,6 +218,10 @@ class LosslessSection {
   void names(std::span<const AttributeId> ids) { write_names(out_, names_, ids); }
 
   void steps() {
+    if (input_.mvd_lhs.size() > 0) {
+      out_ << texts_.multivalued_steps << '\n';
+      return;
+    }
     if (chase_.steps.empty()) {
       out_ << texts_.no_steps << '\n';
       return;
