@@ -30,8 +30,8 @@ from . import _core
 from ._html import analysis_html as _analysis_html
 
 __all__ = [
-    "Analysis", "Decomposition", "Dependency", "Form", "Keys", "Projection",
-    "Proposal", "Violation", "closure", "equivalent", "implies", "keys",
+    "Analysis", "Decomposition", "Dependency", "Form", "Keys", "MVD", "Projection",
+    "Proposal", "Violation", "closure", "dependency_basis", "equivalent", "implies", "keys",
     "minimal_cover", "normal_form", "parse", "project", "read", "DEFAULT_BUDGET",
     "Exercise", "exercises", "write_exercises", "Answer", "Check",
 ]
@@ -52,25 +52,35 @@ def _budget(budget):
     return budget
 
 
+_KINDS = ("fd", "mvd")
+
+
 class Dependency:
-    """lhs -> rhs: ``lhs`` and ``rhs`` frozensets of str; ``line`` the line of
-    the input text that holds it, or None. ``str()`` gives "A, B -> C"."""
+    """lhs -> rhs, or with ``kind`` "mvd" the multivalued dependency
+    lhs ->> rhs: ``lhs`` and ``rhs`` frozensets of str; ``line`` the line of
+    the input text that holds it, or None; ``kind`` "fd" or "mvd". ``str()``
+    gives "A, B -> C" or "A ->> B". ``fp.MVD(lhs, rhs)`` makes a multivalued
+    one."""
 
-    __slots__ = ("lhs", "rhs", "line")
+    __slots__ = ("lhs", "rhs", "line", "kind")
 
-    def __init__(self, lhs, rhs, line=None):
+    def __init__(self, lhs, rhs, line=None, kind="fd"):
         if line is not None and (isinstance(line, bool) or not isinstance(line, int)):
             raise TypeError(f"line is an int or None, not {type(line).__name__}")
+        if kind not in _KINDS:
+            raise ValueError(f"kind is 'fd' or 'mvd', not {kind!r}")
         _set = object.__setattr__
         _set(self, "lhs", frozenset(_core.names(lhs, "lhs")))
         _set(self, "rhs", frozenset(_core.names(rhs, "rhs")))
         _set(self, "line", line)
+        _set(self, "kind", kind)
 
     @classmethod
     def parse(cls, text):
-        """A dependency from one line of the input syntax, "A, B -> C"."""
-        lhs, rhs = _core.parse_dependency(text)
-        return _made(frozenset(lhs), frozenset(rhs), None)
+        """A dependency from one line of the input syntax, "A, B -> C" or
+        "A ->> B"."""
+        lhs, rhs, kind = _core.parse_dependency(text)
+        return _made(frozenset(lhs), frozenset(rhs), None, kind)
 
     def __setattr__(self, name, value):
         raise AttributeError("a Dependency cannot be changed")
@@ -78,25 +88,44 @@ class Dependency:
     def __eq__(self, other):
         if not isinstance(other, Dependency):
             return NotImplemented
-        return (self.lhs, self.rhs, self.line) == (other.lhs, other.rhs, other.line)
+        return ((self.lhs, self.rhs, self.line, self.kind)
+                == (other.lhs, other.rhs, other.line, other.kind))
 
     def __hash__(self):
-        return hash((self.lhs, self.rhs, self.line))
+        if self.kind == "fd":
+            return hash((self.lhs, self.rhs, self.line))
+        return hash((self.lhs, self.rhs, self.line, self.kind))
 
     def __str__(self):
-        return ", ".join(sorted(self.lhs)) + " -> " + ", ".join(sorted(self.rhs))
+        arrow = " -> " if self.kind == "fd" else " ->> "
+        return ", ".join(sorted(self.lhs)) + arrow + ", ".join(sorted(self.rhs))
 
     def __repr__(self):
         line = "" if self.line is None else f", line={self.line}"
-        return f"Dependency({sorted(self.lhs)!r}, {sorted(self.rhs)!r}{line})"
+        kind = "" if self.kind == "fd" else ", kind='mvd'"
+        return f"Dependency({sorted(self.lhs)!r}, {sorted(self.rhs)!r}{line}{kind})"
+
+    def to_dict(self):
+        """As the JSON of fdpreserve-explain writes a dependency: "line",
+        "lhs", "rhs" (sorted) and "kind"."""
+        return {"line": self.line, "lhs": sorted(self.lhs), "rhs": sorted(self.rhs),
+                "kind": self.kind}
 
 
-def _made(lhs, rhs, line):
+def MVD(lhs, rhs, line=None):
+    """The multivalued dependency lhs ->> rhs, full over R: a Dependency of
+    kind "mvd". A right side that overlaps the left is read without the left
+    side's names."""
+    return Dependency(lhs, rhs, line, "mvd")
+
+
+def _made(lhs, rhs, line, kind="fd"):
     dependency = Dependency.__new__(Dependency)
     _set = object.__setattr__
     _set(dependency, "lhs", lhs)
     _set(dependency, "rhs", rhs)
     _set(dependency, "line", line)
+    _set(dependency, "kind", kind)
     return dependency
 
 
@@ -112,8 +141,8 @@ def _loads(text):
 
 
 def _dependency(item):
-    lhs, rhs, line = item
-    return _made(frozenset(lhs), frozenset(rhs), line)
+    lhs, rhs, line, kind = item
+    return _made(frozenset(lhs), frozenset(rhs), line, kind)
 
 
 def _dependencies(items):
@@ -151,16 +180,21 @@ class Keys:
 class Violation:
     """lhs -> rhs keeps a set from the next form up: ``lhs`` a frozenset,
     ``rhs`` one name, ``key`` (2NF only) the key that lhs is a proper part
-    of, else None."""
+    of, else None; ``kind`` "fd". A set in BCNF but not in 4NF has one of
+    ``kind`` "mvd": lhs ->> rhs, ``rhs`` a frozenset, the part within the set
+    of a block of the dependency basis of lhs, and lhs no superkey."""
 
-    __slots__ = ("lhs", "rhs", "key")
+    __slots__ = ("lhs", "rhs", "key", "kind")
 
-    def __init__(self, lhs, rhs, key):
+    def __init__(self, lhs, rhs, key, kind="fd"):
         self.lhs = frozenset(lhs)
-        self.rhs = rhs
+        self.rhs = rhs if kind == "fd" else frozenset(rhs)
         self.key = None if key is None else frozenset(key)
+        self.kind = kind
 
     def __str__(self):
+        if self.kind == "mvd":
+            return ", ".join(sorted(self.lhs)) + " ->> " + ", ".join(sorted(self.rhs))
         return ", ".join(sorted(self.lhs)) + " -> " + self.rhs
 
     def __repr__(self):
@@ -168,8 +202,8 @@ class Violation:
 
 
 class Form:
-    """The normal form of a set of names: ``form`` ("BCNF", "3NF", "2NF" or
-    "1NF", the highest proven), ``decided`` (the set is not in the next one
+    """The normal form of a set of names: ``form`` ("4NF" with multivalued
+    dependencies, "BCNF", "3NF", "2NF" or "1NF", the highest proven), ``decided`` (the set is not in the next one
     up; False when the budget left that open), ``keys`` (Keys), ``violation``
     (a Violation of the next form up, or None) and ``schema`` (the set)."""
 
@@ -205,11 +239,12 @@ class Projection:
 
 
 class Decomposition:
-    """Sub-schemas and functional dependencies.
+    """Sub-schemas and functional (and multivalued) dependencies.
 
     ``Decomposition(schemas, dependencies)``: ``schemas`` an iterable of
     sub-schemas, each an iterable of names (or a str "A, B"); ``dependencies``
-    strings "A, B -> C", pairs (lhs, rhs) or Dependency objects.
+    strings "A, B -> C" or "A ->> B", pairs (lhs, rhs) or Dependency objects
+    (``fp.MVD(lhs, rhs)`` for a multivalued one).
     ``fp.read(path)`` and ``fp.parse(text)`` read the programs' input files.
     A name that the input format cannot write so that it reads back as it is
     (a proposal's ``text``) is a ValueError that names it and says why: an
@@ -242,9 +277,12 @@ class Decomposition:
 
     @property
     def dependencies(self):
-        """The dependencies, a list of Dependency, in input order."""
+        """The dependencies, a list of Dependency: the functional ones in
+        input order (``Analysis.status`` and the like index them), then the
+        multivalued ones in input order."""
         if self._dependencies is None:
-            self._dependencies = _dependencies(self._core.dependencies())
+            self._dependencies = (_dependencies(self._core.dependencies())
+                                  + _dependencies(self._core.multivalued()))
         return self._dependencies
 
     @property
@@ -585,9 +623,20 @@ def closure(attributes, dependencies):
     return frozenset(_core.closure(attributes, dependencies))
 
 
-def implies(dependencies, dependency):
-    """Whether ``dependencies`` imply ``dependency``."""
-    return _core.implies(dependencies, dependency)
+def implies(dependencies, dependency, attributes=None):
+    """Whether ``dependencies`` imply ``dependency``, an FD or an MVD; over R,
+    ``attributes`` and the names of the dependencies and of ``dependency``
+    (which matters to multivalued ones)."""
+    return _core.implies(dependencies, dependency, attributes)
+
+
+def dependency_basis(x, dependencies, attributes=None):
+    """The dependency basis of ``x`` over R (as for ``implies``): a list of
+    frozensets, the blocks of the names of R outside ``x`` in the order of
+    their first names; x ->> Y follows exactly when Y's names outside x are
+    a union of blocks. (Beeri's form of the basis also lists the names of x
+    as blocks of their own; they are left out here.)"""
+    return [frozenset(b) for b in _core.dependency_basis(x, dependencies, attributes)]
 
 
 def equivalent(dependencies, other):

@@ -51,7 +51,7 @@ def _lost_section(analysis, parts):
     parts.append("<h4>Lost dependencies</h4><table><tr><th>dependency</th><th>line</th>"
                  "<th>missing</th><th>reached within the sub-schemas</th></tr>")
     for index in lost_indices[:_SHOWN_LOST]:
-        lhs, rhs, line = core.dependency(index)
+        lhs, rhs, line, _kind = core.dependency(index)
         how = analysis.derivation(index)
         shown = ", ".join(escape(n) for n in lhs) + " -&gt; " + ", ".join(escape(n) for n in rhs)
         parts.append(f"<tr><td>{shown}</td><td>{'' if line is None else line}</td>"
@@ -74,7 +74,7 @@ def _derived_section(analysis, parts):
     core = analysis.decomposition._core
     parts.append("<h4>Derived through several sub-schemas</h4><ul>")
     for index in derived[:_SHOWN_LOST]:
-        lhs, rhs, line = core.dependency(index)
+        lhs, rhs, line, _kind = core.dependency(index)
         shown = ", ".join(escape(n) for n in lhs) + " -&gt; " + ", ".join(escape(n) for n in rhs)
         steps = "; ".join(f"sub-schema {s['schema'] + 1}: from {_list(s['from'])} gains "
                           f"{_list(s['gained'])}" for s in analysis.derivation(index)["steps"])

@@ -89,6 +89,18 @@ fdpreserve::Names names_from(py::handle names, const Place& where) {
   return result;
 }
 
+namespace {
+
+// An object with sides is multivalued when its `kind` is "mvd" (an
+// fp.Dependency says its kind); others are functional.
+bool is_multivalued(py::handle dependency) {
+  if (!py::hasattr(dependency, "kind")) return false;
+  const py::object kind = dependency.attr("kind");
+  return PyUnicode_Check(kind.ptr()) && kind.cast<std::string>() == "mvd";
+}
+
+}  // namespace
+
 fdpreserve::Dependency dependency_from(py::handle dependency, const Place& where) {
   if (PyUnicode_Check(dependency.ptr())) {
     std::string_view line = utf8_of(dependency, where);
@@ -106,9 +118,13 @@ fdpreserve::Dependency dependency_from(py::handle dependency, const Place& where
     return fdpreserve::Dependency{names_from(lhs, where.at(0)), names_from(rhs, where.at(1)), {}};
   }
   if (py::hasattr(dependency, "lhs") && py::hasattr(dependency, "rhs")) {
+    const fdpreserve::DependencyKind kind = is_multivalued(dependency)
+                                                ? fdpreserve::DependencyKind::mvd
+                                                : fdpreserve::DependencyKind::fd;
     return fdpreserve::Dependency{names_from(dependency.attr("lhs"), where.member("lhs")),
                                   names_from(dependency.attr("rhs"), where.member("rhs")),
-                                  {}};
+                                  {},
+                                  kind};
   }
   throw py::type_error(where.text() + ": a dependency is a str \"A, B -> C\", a pair " +
                        "(lhs, rhs) or a Dependency, not " + type_name(dependency));
@@ -201,6 +217,7 @@ fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle depe
     }
     Place left_place = where.at(0);
     Place right_place = where.at(1);
+    bool multivalued = false;
     if ((PyTuple_Check(dependency.ptr()) || PyList_Check(dependency.ptr())) &&
         PySequence_Fast_GET_SIZE(dependency.ptr()) == 2) {
       left = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(dependency.ptr(), 0));
@@ -210,6 +227,7 @@ fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle depe
       right = dependency.attr("rhs");
       left_place = where.member("lhs");
       right_place = where.member("rhs");
+      multivalued = is_multivalued(dependency);
     } else {
       throw py::type_error(where.text() + ": a dependency is a str \"A, B -> C\", a pair " +
                            "(lhs, rhs) or a Dependency, not " + type_name(dependency));
@@ -217,7 +235,11 @@ fdpreserve::Decomposition decomposition_from(py::handle schemas, py::handle depe
     views_of(left, left_place, lhs, held, lhs_split);
     views_of(right, right_place, rhs, held, rhs_split);
     try {
-      builder.add_dependency(lhs, rhs);
+      if (multivalued) {
+        builder.add_multivalued(lhs, rhs);
+      } else {
+        builder.add_dependency(lhs, rhs);
+      }
     } catch (const std::invalid_argument& e) {
       throw refused(where, e);
     }

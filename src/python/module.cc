@@ -32,10 +32,12 @@ const char* encoding_name(fp::Encoding encoding) {
   return encoding == fp::Encoding::utf8 ? "utf-8" : "cp1250";
 }
 
-// (lhs, rhs, line): names decoded from `encoding`, line an int or None.
+// (lhs, rhs, line, kind): names decoded from `encoding`, line an int or
+// None, kind "fd" or "mvd".
 py::tuple dependency_tuple(const fp::Dependency& dependency, fp::Encoding encoding) {
   return py::make_tuple(list_of(dependency.lhs, encoding), list_of(dependency.rhs, encoding),
-                        dependency.line ? py::object(py::int_(*dependency.line)) : py::none());
+                        dependency.line ? py::object(py::int_(*dependency.line)) : py::none(),
+                        fp::kind_name(dependency.kind));
 }
 
 py::list dependency_tuples(const std::vector<fp::Dependency>& dependencies, fp::Encoding encoding) {
@@ -62,14 +64,20 @@ py::tuple keys_tuple(const fp::Keys& keys, fp::Encoding encoding) {
                         list_of(keys.prime, encoding), keys.prime_complete);
 }
 
-// (form, decided, keys, violation): violation (lhs, rhs, key or None) or None.
+// (form, decided, keys, violation): violation (lhs, rhs, key or None, kind)
+// or None; a multivalued one's rhs is a list of names.
 py::tuple form_tuple(const fp::FormVerdict& verdict, fp::Encoding encoding) {
   py::object violation = py::none();
-  if (verdict.violation) {
+  if (verdict.multivalued_violation) {
+    const fp::MultivaluedViolation& v = *verdict.multivalued_violation;
+    violation = py::make_tuple(list_of(v.lhs, encoding), list_of(v.rhs, encoding), py::none(),
+                               fp::kind_name(fp::DependencyKind::mvd));
+  } else if (verdict.violation) {
     const fp::Violation& v = *verdict.violation;
     violation = py::make_tuple(
         list_of(v.lhs, encoding), py::object(list_of({v.rhs}, encoding)[0]),
-        verdict.form == fp::NormalForm::first ? py::object(list_of(v.key, encoding)) : py::none());
+        verdict.form == fp::NormalForm::first ? py::object(list_of(v.key, encoding)) : py::none(),
+        fp::kind_name(fp::DependencyKind::fd));
   }
   return py::make_tuple(fp::form_name(verdict.form), verdict.decided,
                         keys_tuple(verdict.keys, encoding), violation);
@@ -188,6 +196,10 @@ PYBIND11_MODULE(_core, m) {
       .def("dependencies",
            [](const fp::Decomposition& d) {
              return dependency_tuples(d.dependencies(), d.encoding());
+           })
+      .def("multivalued",
+           [](const fp::Decomposition& d) {
+             return dependency_tuples(d.multivalued_dependencies(), d.encoding());
            })
       .def("dependency",
            [](const fp::Decomposition& d, std::size_t i) {
@@ -417,7 +429,8 @@ PYBIND11_MODULE(_core, m) {
                            Py_TYPE(text.ptr())->tp_name);
     }
     const fp::Dependency dependency = fdpreserve_python::dependency_from(text, {"text"});
-    return py::make_tuple(list_of(dependency.lhs), list_of(dependency.rhs));
+    return py::make_tuple(list_of(dependency.lhs), list_of(dependency.rhs),
+                          fp::kind_name(dependency.kind));
   });
 
   // The basic questions; the names come from Python, so they are UTF-8.
@@ -427,11 +440,25 @@ PYBIND11_MODULE(_core, m) {
     return list_of(run_interruptibly(
         [&](const std::atomic<bool>* stop) { return fp::closure(names, deps, stop); }));
   });
-  m.def("implies", [](py::handle dependencies, py::handle dependency) {
+  m.def("implies", [](py::handle dependencies, py::handle dependency, py::handle attributes) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
     fp::Dependency one = fdpreserve_python::dependency_from(dependency, {"dependency"});
+    fp::Names names;
+    if (!attributes.is_none()) {
+      names = fdpreserve_python::names_from(attributes, {"attributes"});
+    }
     return run_interruptibly(
-        [&](const std::atomic<bool>* stop) { return fp::implies(deps, one, stop); });
+        [&](const std::atomic<bool>* stop) { return fp::implies(deps, one, names, stop); });
+  });
+  m.def("dependency_basis", [](py::handle x, py::handle dependencies, py::handle attributes) {
+    fp::Names names = fdpreserve_python::names_from(x, {"x"});
+    auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
+    fp::Names over;
+    if (!attributes.is_none()) over = fdpreserve_python::names_from(attributes, {"attributes"});
+    return name_lists(run_interruptibly([&](const std::atomic<bool>* stop) {
+                        return fp::dependency_basis(names, deps, over, stop);
+                      }),
+                      fp::Encoding::utf8);
   });
   m.def("equivalent", [](py::handle dependencies, py::handle other) {
     auto deps = fdpreserve_python::dependencies_from(dependencies, {"dependencies"});
