@@ -189,6 +189,45 @@ TEST_F(MultivaluedEndToEnd, JsonMatchesDefinitionsOnPublishedExercises) {
   }
 }
 
+TEST_F(MultivaluedEndToEnd, FourthProposalIsLosslessInFourthAndRechecked) {
+  for (const Exercise& e : exercises()) {
+    SCOPED_TRACE(e.name);
+    const std::string input = file("input.txt", text_of(e)).string();
+    const ToolRun run = explain({"--propose", "4nf", "--json", input});
+    const json doc = json::parse(run.out);
+    EXPECT_EQ(doc["proposal"], "4NF");
+    const core::InternedInput interned = core::intern(e.schemas, e.fds, e.mvds);
+    const core::MixedByDefinition truth = core::mixed_by_definition(interned);
+    const std::vector<core::NameDependency> implied = core::implied_fds(truth);
+    std::vector<NameSet> parts;
+    core::Decomposition proposed;
+    for (const json& schema : doc["schemas"]) {
+      parts.push_back(set_of(schema));
+      proposed.emplace_back(parts.back().begin(), parts.back().end());
+    }
+    for (std::size_t s = 0; s < parts.size(); ++s) {
+      EXPECT_EQ(core::forms_by_definition(parts[s], implied).form, core::NormalForm::boyce_codd);
+      EXPECT_FALSE(core::fourth_form_violation(truth, parts[s]));
+      EXPECT_EQ(doc["forms"][s]["form"], "4NF");
+    }
+    std::vector<std::string> columns;
+    EXPECT_TRUE(core::has_whole_row(core::mixed_chase_by_definition(truth, parts, columns), columns,
+                                    parts));
+    EXPECT_EQ(doc["lossless"]["holds"], true);
+    // The exit status and "lost" as for --propose bcnf: the FDs it gives up.
+    const bool preserving = core::preserved_by_definition(proposed, e.fds);
+    EXPECT_EQ(run.exit_code, preserving ? 0 : 1);
+    EXPECT_EQ(doc["lost"].empty(), preserving);
+
+    // Without --json: the input file on standard output, with every
+    // dependency line as it stood; the summary on standard error.
+    const ToolRun text = explain({"--propose", "4nf", input});
+    EXPECT_EQ(text.err.rfind("4NF decomposition: ", 0), 0U) << text.err;
+    const std::string lines = text_of(e).substr(text_of(e).find("\n\n"));
+    EXPECT_NE(text.out.find(lines), std::string::npos) << text.out;
+  }
+}
+
 TEST_F(MultivaluedEndToEnd, ReportSaysWhatMultivaluedDependenciesDoInBothLanguages) {
   const std::string course = file("course.txt", text_of(exercises()[0])).string();
   struct Case {

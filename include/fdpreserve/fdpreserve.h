@@ -461,11 +461,12 @@ std::string to_report(const Analysis& analysis, const ReportOptions& options = {
 // ---------------------------------------------------------------------------
 // Proposing a design
 
-// A 3NF synthesis or a BCNF decomposition of R under a minimal cover of the
+// A 3NF synthesis, a BCNF decomposition or (under the multivalued
+// dependencies too) a 4NF decomposition of R under a minimal cover of the
 // dependencies on R, with the tests run on it (fdpreserve-explain --propose).
 class Proposal {
  public:
-  NormalForm goal() const;  // third or boyce_codd
+  NormalForm goal() const;  // third, boyce_codd or fourth
   // The input with the proposal's sub-schemas in place of its own.
   const Decomposition& decomposition() const;
   // The minimal cover on R, and whether the budget let it be complete.
@@ -482,8 +483,11 @@ class Proposal {
   std::shared_ptr<const detail::ProposalData> data_;
 };
 
-// `goal` NormalForm::third or NormalForm::boyce_codd (else
-// std::invalid_argument).
+// `goal` NormalForm::third, NormalForm::boyce_codd or NormalForm::fourth
+// (else std::invalid_argument). A 4NF decomposition splits R on what breaks
+// 4NF until every part is in it: lossless, with the functional dependencies'
+// minimal cover as for BCNF; with functional dependencies alone it is a BCNF
+// decomposition.
 Proposal propose(const Decomposition& decomposition, NormalForm goal, const Work& work = {});
 
 // What fdpreserve-explain --propose writes on standard output: an input file

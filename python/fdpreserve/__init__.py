@@ -303,10 +303,11 @@ class Decomposition:
         return Analysis(_core.analyse(self._core, all_steps, _budget(budget)), all_steps)
 
     def propose(self, goal, budget=None):
-        """A "3nf" synthesis or a "bcnf" decomposition of R, with the tests
-        run on it: see Proposal."""
+        """A "3nf" synthesis, a "bcnf" decomposition or (under the
+        multivalued dependencies too) a "4nf" decomposition of R, with the
+        tests run on it: see Proposal."""
         if not isinstance(goal, str):
-            raise TypeError(f"goal is '3nf' or 'bcnf', not {type(goal).__name__}")
+            raise TypeError(f"goal is '3nf', 'bcnf' or '4nf', not {type(goal).__name__}")
         return Proposal(_core.propose(self._core, goal, _budget(budget)))
 
     def check(self, answers, notation=None, budget=None):
@@ -592,7 +593,7 @@ class Proposal:
         self.decomposition = Decomposition._wrap(core.decomposition)
         self.checks = Analysis(core.checks)
 
-    goal = property(lambda self: self._core.goal, doc='"3NF" or "BCNF".')
+    goal = property(lambda self: self._core.goal, doc='"3NF", "BCNF" or "4NF".')
     cover_complete = property(lambda self: self._core.cover_complete)
     key_added = property(lambda self: self._core.key_added)
 

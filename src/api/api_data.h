@@ -52,6 +52,7 @@ struct DecompositionData {
   // For a sheet: where each dependency stands in `text`, the sheet written
   // in the programs' format, while `input` keeps the lines of the sheet.
   std::vector<std::size_t> text_lines;
+  std::vector<std::size_t> text_multivalued_lines;  // the same for the multivalued ones
   NameEncoding encoding = NameEncoding::utf8;
   // The notation the text was written in: answers to it are read in it too.
   Notation notation = Notation::standard;

@@ -273,6 +273,7 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
   data->input = parse_input(bytes, /*note_lines=*/options.lines || options.keep_text, stop, kinds);
   if (options.keep_text && (letters || !options.lines)) {
     data->text_lines = data->input.dependency_lines;
+    data->text_multivalued_lines = data->input.mvd_lines;
   }
   if (letters) {
     data->input.dependency_lines =

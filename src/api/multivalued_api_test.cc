@@ -179,6 +179,58 @@ TEST(PublicMultivalued, AnswersMatchDefinitionsOnSmallInputs) {
   EXPECT_GE(witnessed, 20);
 }
 
+// Every part of a 4NF proposal is in 4NF, the join is lossless, no part
+// lies within another, and they cover R: by the definitions.
+TEST(PublicMultivalued, FourthProposalsKeepTheirPromises) {
+  std::mt19937 random(2929);
+  int split = 0;
+  for (int round = 0; round < 150; ++round) {
+    const fdpreserve::core::MixedInput small = fdpreserve::core::random_mixed_input(random);
+    std::vector<fp::Dependency> dependencies;
+    for (const auto& fd : small.dependencies)
+      dependencies.push_back({fd.lhs, fd.rhs, {}, fp::DependencyKind::fd});
+    for (const auto& mvd : small.multivalued)
+      dependencies.push_back({mvd.lhs, mvd.rhs, {}, fp::DependencyKind::mvd});
+    const fp::Decomposition d = fp::make_decomposition(small.decomposition, dependencies);
+    const fp::Proposal p = fp::propose(d, fp::NormalForm::fourth);
+    EXPECT_EQ(p.goal(), fp::NormalForm::fourth);
+    const fdpreserve::core::InternedInput input =
+        fdpreserve::core::intern(small.decomposition, small.dependencies, small.multivalued);
+    const fdpreserve::core::MixedByDefinition truth = fdpreserve::core::mixed_by_definition(input);
+    const std::vector<fdpreserve::core::NameDependency> implied =
+        fdpreserve::core::implied_fds(truth);
+    std::vector<NameSet> parts;
+    NameSet covered;
+    for (const fp::Names& schema : p.decomposition().schemas()) {
+      parts.push_back(set_of(schema));
+      covered.insert(schema.begin(), schema.end());
+    }
+    EXPECT_EQ(covered, set_of(d.attributes())) << "round " << round;
+    split += parts.size() > 1 ? 1 : 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(fdpreserve::core::forms_by_definition(parts[i], implied).form,
+                fdpreserve::core::NormalForm::boyce_codd)
+          << "round " << round;
+      EXPECT_FALSE(fdpreserve::core::fourth_form_violation(truth, parts[i])) << "round " << round;
+      for (std::size_t j = 0; j < parts.size(); ++j) {
+        EXPECT_TRUE(i == j || !std::includes(parts[j].begin(), parts[j].end(), parts[i].begin(),
+                                             parts[i].end()))
+            << "round " << round;
+      }
+    }
+    if (!parts.empty()) {
+      std::vector<Attribute> columns;
+      EXPECT_TRUE(fdpreserve::core::has_whole_row(
+          fdpreserve::core::mixed_chase_by_definition(truth, parts, columns), columns, parts))
+          << "round " << round;
+      // The tool's own re-check says the same.
+      EXPECT_EQ(p.checks().lossless(), true);
+      EXPECT_EQ(p.checks().lowest_form(), fp::NormalForm::fourth);
+    }
+  }
+  EXPECT_GE(split, 30);
+}
+
 TEST(PublicMultivalued, ReadsMultivaluedLinesUnlessAskedNotTo) {
   const std::string text = "A,B,C\n\nA->>B\nB \xE2\x86\xA0 C\nA->C\n";
   const fp::Decomposition d = fp::parse(text);

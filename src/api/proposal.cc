@@ -54,8 +54,8 @@ std::string written_dependency_lines(const InternedInput& input) {
 namespace {
 
 Proposal propose_under(const Decomposition& decomposition, NormalForm goal, const Work& work) {
-  if (goal != NormalForm::third && goal != NormalForm::boyce_codd) {
-    throw std::invalid_argument("a proposal is in 3NF or in BCNF");
+  if (goal != NormalForm::third && goal != NormalForm::boyce_codd && goal != NormalForm::fourth) {
+    throw std::invalid_argument("a proposal is in 3NF, in BCNF or in 4NF");
   }
   const DecompositionData& in = data_of(decomposition);
   const StopFlag stop = work.stop;
@@ -67,12 +67,17 @@ Proposal propose_under(const Decomposition& decomposition, NormalForm goal, cons
   // dependency lines still stand where they stood in the input's text (for
   // a sheet, the text it was written as).
   auto proposed = std::make_shared<DecompositionData>();
-  proposed->input = InternedInput{
-      in.input.name_bytes,    in.input.name_ends,
-      data->proposal.schemas, in.input.lhs,
-      in.input.rhs,           in.text_lines.empty() ? in.input.dependency_lines : in.text_lines,
-      in.input.mvd_lhs,       in.input.mvd_rhs,
-      in.input.mvd_lines};
+  proposed->input = InternedInput{in.input.name_bytes,
+                                  in.input.name_ends,
+                                  data->proposal.schemas,
+                                  in.input.lhs,
+                                  in.input.rhs,
+                                  in.text_lines.empty() ? in.input.dependency_lines : in.text_lines,
+                                  in.input.mvd_lhs,
+                                  in.input.mvd_rhs,
+                                  in.text_lines.empty() && in.text_multivalued_lines.empty()
+                                      ? in.input.mvd_lines
+                                      : in.text_multivalued_lines};
   proposed->text = in.text;
   proposed->encoding = in.encoding;
   data->decomposition = Access::decomposition(std::move(proposed));

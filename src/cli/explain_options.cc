@@ -26,8 +26,9 @@ constexpr std::string_view kHelpEnglish =
     "                        sub-schema, and a twentieth of it for the keys of all the\n"
     "                        attributes (default 20000000);\n"
     "                        an answer the budget cuts short is marked as not decided\n"
-    "  --propose 3nf|bcnf    write a design instead: a 3NF synthesis (lossless, preserving)\n"
-    "                        or a BCNF decomposition (lossless, may lose dependencies),\n"
+    "  --propose 3nf|bcnf|4nf  write a design instead: a 3NF synthesis (lossless,\n"
+    "                        preserving), or a BCNF or 4NF decomposition (lossless, may lose\n"
+    "                        dependencies),\n"
     "                        as an input file with INPUT's dependencies; its checks go\n"
     "                        to standard error, or with --json all into one document\n"
     "  --lang en|hu          the language of the report (default: from LC_ALL,\n"
@@ -69,9 +70,9 @@ constexpr std::string_view kHelpHungarian =
     "                        normálformájához, és ennek huszada az összes attribútum\n"
     "                        kulcsaihoz (alapból 20000000);\n"
     "                        amit a keret elvág, az nem eldöntöttként jelenik meg\n"
-    "  --propose 3nf|bcnf    felbontást javasol helyette: 3NF szintézist (veszteségmentes,\n"
-    "                        függőségőrző) vagy BCNF felbontást (veszteségmentes, függőség\n"
-    "                        veszhet el), bemeneti fájlként a BEMENET függőségeivel; az\n"
+    "  --propose 3nf|bcnf|4nf  felbontást javasol helyette: 3NF szintézist (veszteségmentes,\n"
+    "                        függőségőrző) vagy BCNF, illetve 4NF felbontást (veszteségmentes,\n"
+    "                        függőség veszhet el), bemeneti fájlként a BEMENET függőségeivel; az\n"
     "                        ellenőrzések a standard hibakimenetre kerülnek, --json-nal\n"
     "                        mind egy dokumentumba\n"
     "  --lang en|hu          a jelentés nyelve (alapból az LC_ALL, LC_MESSAGES vagy LANG\n"
@@ -152,8 +153,10 @@ std::optional<ExplainOptions> parse_explain_options(int argc, char** argv) {
         options.propose = NormalForm::third;
       } else if (*v == "bcnf" || *v == "BCNF") {
         options.propose = NormalForm::boyce_codd;
+      } else if (*v == "4nf" || *v == "4NF") {
+        options.propose = NormalForm::fourth;
       } else {
-        complain_explain("--propose takes 3nf or bcnf, not '" + std::string(*v) + "'");
+        complain_explain("--propose takes 3nf, bcnf or 4nf, not '" + std::string(*v) + "'");
         return std::nullopt;
       }
     } else if (name == "--notation") {

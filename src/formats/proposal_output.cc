@@ -1,5 +1,7 @@
 #include "formats/proposal_output.h"
 
+#include <algorithm>
+
 #include "formats/json_forms.h"
 #include "formats/json_lossless.h"
 #include "formats/json_writer.h"
@@ -23,10 +25,17 @@ std::size_t line_start(std::string_view text, std::size_t number) {
 }  // namespace
 
 std::string_view dependency_section(std::string_view text, const InternedInput& input) {
-  if (input.dependency_lines.empty()) return {};
-  std::size_t begin = line_start(text, input.dependency_lines.front());
-  std::size_t last = begin + line_start(text.substr(begin), input.dependency_lines.back() -
-                                                                input.dependency_lines.front() + 1);
+  // The multivalued dependencies' lines, when noted, count as well.
+  std::size_t first_line = 0;
+  std::size_t last_line = 0;
+  for (const std::vector<std::size_t>* lines : {&input.dependency_lines, &input.mvd_lines}) {
+    if (lines->empty()) continue;
+    first_line = first_line == 0 ? lines->front() : std::min(first_line, lines->front());
+    last_line = std::max(last_line, lines->back());
+  }
+  if (first_line == 0) return {};
+  std::size_t begin = line_start(text, first_line);
+  std::size_t last = begin + line_start(text.substr(begin), last_line - first_line + 1);
   std::size_t end = text.find('\n', last);
   if (end == std::string_view::npos) end = text.size();
   return text.substr(begin, end - begin);

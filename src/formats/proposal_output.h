@@ -37,8 +37,8 @@ namespace fdpreserve::formats {
 using namespace core;
 
 // The dependency lines of `text`, which `input` was parsed from with its
-// lines noted: from the start of the first to the end of the last, without
-// the last line feed. Empty with no dependency.
+// lines noted: from the start of the first to the end of the last (of
+// either kind), without the last line feed. Empty with no dependency.
 std::string_view dependency_section(std::string_view text, const InternedInput& input);
 
 // The proposal as input text. A line whose last name is empty or ends in a

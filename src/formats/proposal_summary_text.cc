@@ -26,14 +26,17 @@ std::string proposal_summary_text(const Proposal& proposal, const Analysis& anal
                                   Language language) {
   const bool hu = language == Language::hu;
   const bool bcnf = proposal.goal == NormalForm::boyce_codd;
+  const bool fourth = proposal.goal == NormalForm::fourth;
   const std::size_t lost =
       status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
   std::ostringstream text;
   {
     Output out(text);
     if (hu) {
-      out << (bcnf ? "BCNF felbontás: " : "3NF szintézis: ") << proposal.schemas.size()
-          << " részséma egy " << proposal.cover.dependencies.size()
+      out << (fourth ? "4NF felbontás: "
+              : bcnf ? "BCNF felbontás: "
+                     : "3NF szintézis: ")
+          << proposal.schemas.size() << " részséma egy " << proposal.cover.dependencies.size()
           << " függőségből álló minimális fedésből"
           << (!proposal.key_added            ? ""
               : proposal.schemas.size() == 1 ? ", az összes attribútum egy kulcsa"
@@ -44,9 +47,11 @@ std::string proposal_summary_text(const Proposal& proposal, const Analysis& anal
     } else {
       const std::size_t schemas = proposal.schemas.size();
       const std::size_t cover = proposal.cover.dependencies.size();
-      out << (bcnf ? "BCNF decomposition: " : "3NF synthesis: ") << schemas
-          << (schemas == 1 ? " sub-schema" : " sub-schemas") << " from a minimal cover of " << cover
-          << (cover == 1 ? " dependency" : " dependencies");
+      out << (fourth ? "4NF decomposition: "
+              : bcnf ? "BCNF decomposition: "
+                     : "3NF synthesis: ")
+          << schemas << (schemas == 1 ? " sub-schema" : " sub-schemas")
+          << " from a minimal cover of " << cover << (cover == 1 ? " dependency" : " dependencies");
       if (proposal.key_added) {
         out << (schemas == 1 ? ", a key of all the attributes"
                              : ", one of them a key of all the attributes");

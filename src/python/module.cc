@@ -353,8 +353,10 @@ PYBIND11_MODULE(_core, m) {
         fp::NormalForm form = fp::NormalForm::third;
         if (goal == "bcnf" || goal == "BCNF") {
           form = fp::NormalForm::boyce_codd;
+        } else if (goal == "4nf" || goal == "4NF") {
+          form = fp::NormalForm::fourth;
         } else if (goal != "3nf" && goal != "3NF") {
-          throw py::value_error("a proposal is '3nf' or 'bcnf', not '" + goal + "'");
+          throw py::value_error("a proposal is '3nf', 'bcnf' or '4nf', not '" + goal + "'");
         }
         return run_interruptibly([&](const std::atomic<bool>* stop) {
           return fp::propose(d, form, fp::Work{budget, stop});

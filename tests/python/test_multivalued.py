@@ -99,3 +99,13 @@ def test_analysis_answers_as_the_program_does(tmp_path):
                                                           frozenset(violation["rhs"]))
     assert [x["kind"] for x in document["dependencies"]] == ["fd", "mvd"]
     assert "többértékű függőség" in a.report("hu") or "többértékű függőség" in a.report("en")
+
+
+def test_a_4nf_proposal_is_the_programs(tmp_path):
+    path = tmp_path / "course.txt"
+    path.write_text("Course,Teacher,Book\n\nCourse ->> Teacher\n", encoding="utf-8")
+    p = fp.read(path).propose("4nf")
+    assert p.goal == "4NF"
+    assert p.to_dict() == explain_json("--propose", "4nf", path)
+    assert p.checks.lowest_form == "4NF" and p.checks.lossless
+    assert p.text.endswith("\n\nCourse ->> Teacher\n")

@@ -2,6 +2,7 @@
 
 #include "analysis/closure/closure_engine.h"
 #include "analysis/forms/key.h"
+#include "analysis/mvd/fourth_decomposition.h"
 #include "analysis/preservation/cover.h"
 #include "analysis/proposal/bcnf_decomposition.h"
 #include "analysis/proposal/synthesis.h"
@@ -27,7 +28,13 @@ Proposal propose_design(const InternedInput& input, const DependencyIndex& imply
 
   const std::size_t n = input.attribute_count();
   ClosureComputer closure(implying, n);
-  if (goal == NormalForm::boyce_codd) {
+  if (goal == NormalForm::fourth) {
+    // Split on what breaks 4NF under both kinds; with functional
+    // dependencies alone that is what breaks BCNF.
+    const DependencyIndex fds = functional_index(input);
+    MixedClosure mixed(fds, input.mvd_lhs, input.mvd_rhs, n);
+    proposal.schemas = decompose_into_fourth(proposal.relation, mixed, budget, stop).schemas;
+  } else if (goal == NormalForm::boyce_codd) {
     proposal.schemas =
         decompose_into_bcnf(proposal.cover.dependencies, proposal.relation, closure, budget, stop);
   } else {

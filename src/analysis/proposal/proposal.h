@@ -20,16 +20,18 @@
 namespace fdpreserve::core {
 
 struct Proposal {
-  NormalForm goal = NormalForm::third;  // third or boyce_codd
+  NormalForm goal = NormalForm::third;  // third, boyce_codd or fourth
   std::vector<AttributeId> relation;    // R, sorted
   MinimalCover cover;
   IdLists schemas;         // each sorted; none when R is empty
   bool key_added = false;  // 3NF: the last sub-schema is a key of R added
 };
 
-// `goal` NormalForm::third or NormalForm::boyce_codd. `budget` bounds the
+// `goal` NormalForm::third, NormalForm::boyce_codd or NormalForm::fourth
+// (a 4NF decomposition under the functional and multivalued dependencies,
+// lossless; the cover is of the functional ones). `budget` bounds the
 // projection of the dependencies onto R, when they name names outside it,
-// and the normal-form search of each part of a BCNF decomposition. `stop` is
+// and the normal-form search of each part of a BCNF or 4NF decomposition. `stop` is
 // polled as the budgets are charged and between the parts of the work.
 Proposal propose_design(const InternedInput& input, NormalForm goal,
                         std::uint64_t budget = kDefaultWorkBudget, StopFlag stop = nullptr);
