@@ -236,8 +236,7 @@ TEST_F(MultivaluedEndToEnd, ReportSaysWhatMultivaluedDependenciesDoInBothLanguag
   };
   const std::vector<Case> cases = {
       {"en",
-       {"Multivalued dependencies (többértékű függőség): 1, not part of preservation: the "
-        "verdict and the lost",
+       {"Multivalued dependencies (többértékű függőség): 1, not part of preservation:",
         "  Sub-schema 1 {Course, Teacher, Book}: BCNF; keys: {Book, Course, Teacher}",
         "      (függőségi bázis) of the left side",
         "Design: lossless, dependency-preserving, lowest normal form BCNF"}},

@@ -196,7 +196,7 @@ TEST_F(ProposeEndToEnd, TextJsonAndErrors) {
             "attribútum egy kulcsa\nElveszett függőségek: 0 / 0\n"
             "A felbontás: veszteségmentes, függőségőrző, a legalacsonyabb normálforma BCNF\n");
 
-  EXPECT_EQ(explain({"--propose", "4nf", example}).exit_code, 2);
+  EXPECT_EQ(explain({"--propose", "5nf", example}).exit_code, 2);
   EXPECT_EQ(explain({"--propose"}).exit_code, 2);
   ToolRun nothing = explain({"--propose", "3nf", file("none.txt", "A->B")});
   EXPECT_EQ(nothing.exit_code, 2);

@@ -82,9 +82,9 @@ constexpr Texts kEnglish = {
     " holds both sides",
     ": derived through several sub-schemas:",
     "Multivalued dependencies (többértékű függőség): ",
-    ", not part of preservation: the verdict and the lost\n"
-    "  dependencies are about the functional ones; the join, the keys and the normal forms\n"
-    "  follow from both kinds.",
+    ", not part of preservation:\n"
+    "  the verdict and the lost dependencies are about the functional ones; the join, the keys\n"
+    "  and the normal forms follow from both kinds.",
     "Multivalued dependencies:",
 };
 

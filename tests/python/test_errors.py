@@ -32,7 +32,7 @@ BAD_CALLS = [
     (lambda: D.analyse(budget=2**64), ValueError, "budget"),
     (lambda: D.analyse(budget="7"), TypeError, "budget"),
     (lambda: D.analyse(budget=1.5), TypeError, "budget"),
-    (lambda: D.propose("4nf"), ValueError, "'4nf'"),
+    (lambda: D.propose("5nf"), ValueError, "'5nf'"),
     (lambda: D.propose(3), TypeError, "goal"),
     (lambda: fp.keys(["A"], ["A -> B"], budget=-5), ValueError, "budget"),
     (lambda: fp.read("/nonexistent/input.txt"), FileNotFoundError, "/nonexistent/input.txt"),
