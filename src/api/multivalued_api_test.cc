@@ -131,7 +131,7 @@ TEST(PublicMultivalued, AnswersMatchDefinitionsOnSmallInputs) {
     EXPECT_EQ(a.lossless(), lossless) << "round " << round;
     lossy += lossless ? 0 : 1;
     const fp::Chase chase = a.chase();
-    if (lossless) {
+    if (lossless && !chase.by_quick_tests) {
       // The whole row, which may be one the multivalued dependencies added.
       const std::size_t width = chase.columns.size();
       ASSERT_TRUE(chase.row.has_value());

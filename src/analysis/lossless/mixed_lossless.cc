@@ -63,6 +63,7 @@ LosslessExplanation explain_mixed_lossless_join(const InternedInput& input,
     chase.lossless = mixed_chase.lossless;
     chase.decided = mixed_chase.decided;
     chase.whole_row = mixed_chase.whole_row;
+    chase.by_quick_tests = mixed_chase.by_quick_tests;
     chase.steps_complete = false;
     if (mixed_chase.rows.size() * chase.attributes.size() <= limits.max_cells) {
       chase.tableau = numbered_tableau(mixed_chase, chase.attributes);

@@ -15,7 +15,8 @@ namespace fdpreserve::core {
 // under its dependencies of both kinds. The chase records no steps (its
 // steps are empty with steps_complete false); its tableau may have more rows
 // than there are sub-schemas, the rows the multivalued dependencies added,
-// and is given up to limits.max_cells cells. Each chase takes limits.work.
+// and is given up to limits.max_cells cells, none when the quick test alone
+// decided (by_quick_tests). Each chase takes limits.work.
 LosslessExplanation explain_mixed_lossless_join(const InternedInput& input,
                                                 const Explanation& preservation,
                                                 MixedClosure& mixed, const ChaseLimits& limits);
