@@ -218,6 +218,8 @@ TEST_F(MultivaluedEndToEnd, FourthProposalIsLosslessInFourthAndRechecked) {
     const bool preserving = core::preserved_by_definition(proposed, e.fds);
     EXPECT_EQ(run.exit_code, preserving ? 0 : 1);
     EXPECT_EQ(doc["lost"].empty(), preserving);
+    for (const json& lost : doc["lost"])
+      EXPECT_EQ(lost["kind"], "fd");
 
     // Without --json: the input file on standard output, with every
     // dependency line as it stood; the summary on standard error.

@@ -83,7 +83,7 @@ void write_lost_json(JsonWriter& json, const Analysis& analysis, std::size_t lim
     if (analysis.preservation.dependencies[d].status != DependencyStatus::lost) continue;
     o << (written++ > 0 ? ",\n  " : "\n  ") << '{';
     json.dependency_members(d);
-    o << '}';
+    o << (json.multivalued() ? ", \"kind\": \"fd\"}" : "}");
   }
   o << ']';
 }
