@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/layers_test.sh catches a door that reaches past the public header: on
 # a copy of src/, includes of the core, the formats, the generator and the
-# library's inside planted into the programs and the Python module make it
-# fail and name each, and the untouched copy passes.
+# library's inside planted into the programs, the page's session and the
+# Python module make it fail and name each, and the untouched copy passes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
@@ -21,6 +21,11 @@ plants=(
   "cli/exercise_main.cc formats/reader.h"
   "python/module.cc api/api_data.h"
   "python/convert.cc exercise/exercise.h"
+  "web/web_session.cc analysis/analysis.h"
+  "web/practice.cc formats/letters_reader.h"
+  "web/bindings.cc api/api_data.h"
+  "web/web_session.h exercise/exercise.h"
+  "web/practice.h model/interned.h"
 )
 cp -R "$root/src" "$work/planted"
 for plant in "${plants[@]}"; do

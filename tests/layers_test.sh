@@ -10,10 +10,8 @@
 #
 # Fails, naming the file and the include, when a source file of SRC (default:
 # this repository's src/; tests aside) includes a folder its layer may not.
-# The programs and the Python module are doors: they reach the library
-# through include/fdpreserve alone (and their own folder). The page's session
-# still uses the core and the formats directly, but never the library's
-# inside.
+# The programs, the page's session and the Python module are doors: they
+# reach the library through include/fdpreserve alone (and their own folder).
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../src}"
 
@@ -27,7 +25,7 @@ allowed() {
     api) ok=" model analysis formats exercise api fdpreserve " ;;
     exercise) ok=" model analysis exercise " ;;
     cli) ok=" cli fdpreserve " ;;
-    web) ok=" model analysis formats exercise web fdpreserve " ;;
+    web) ok=" web fdpreserve " ;;
     python) ok=" python fdpreserve " ;;
     *) ok="  " ;;
   esac

@@ -47,6 +47,15 @@ struct ExerciseOptions {
 std::vector<std::string> exercise_texts(const ExerciseOptions& options,
                                         const std::atomic<bool>* stop = nullptr);
 
+// exercise_texts() for a caller that handles no exceptions: when the
+// answers asked for cannot be met, `unmet` holds the program's one line and
+// there is no text. Options out of range give their line there as well.
+struct ExerciseDraw {
+  std::vector<std::string> texts;
+  std::string unmet;
+};
+ExerciseDraw draw_exercises(const ExerciseOptions& options);
+
 // One file of the program's output folder.
 struct ExerciseFile {
   std::string name;  // "exercise-01.txt", ..., "quiz.xml"

@@ -81,6 +81,10 @@ enum class Language { en, hu };
 // become U+FFFD.
 std::string to_utf8(std::string_view name, Encoding encoding);
 
+// `text` as a JSON string, quoted, with '"', '\\' and the control bytes
+// escaped as the JSON documents escape them and every other byte as it is.
+std::string json_quoted(std::string_view text);
+
 // The work of one call: the budget of each search that can grow
 // exponentially (keys, normal forms, projections; see fdpreserve-explain
 // --budget), and a flag that stops the work when another thread sets it.
@@ -202,6 +206,38 @@ Decomposition read(const std::string& path, std::optional<Encoding> encoding = s
 Decomposition parse(std::string_view bytes, const ReadOptions& options);
 Decomposition read(const std::string& path, const ReadOptions& options);
 
+// parse() for a caller that handles no exceptions: a sheet that cannot be
+// read gives its error, and an empty decomposition, instead of throwing.
+struct Parsed {
+  Decomposition decomposition;
+  std::optional<NotationError> error;
+};
+Parsed try_parse(std::string_view bytes, const ReadOptions& options);
+
+// The text of a file's `bytes` as the reader sees it (CR LF as LF, nothing
+// from a byte 0x1A on), decoded from its detected encoding into UTF-8: what a
+// text area shows of the file.
+std::string utf8_text(std::string_view bytes);
+
+// The decomposition in exercise sheets' notation, which parse() with
+// Notation::letters reads back as the same decomposition:
+//   R(ABCDE)                 the names of the sub-schemas, as attributes() lists them
+//   ρ = {ABC, CDE}
+//   F = {AB → C, C → DE}
+// with lines ending in "\n". None when a name is not a letter with digits
+// after it, or there is no sub-schema.
+std::optional<std::string> letters_text(const Decomposition& decomposition);
+
+// Sets of names written as students write keys in sheets' notation, where
+// every letter is a name: "AB, CD", "{A,B}, {C,D}", "{AB, CD}", "(A,B) (C,D)",
+// "AB; CD". Each set as written, without repeats; an empty text gives no set.
+// A text that cannot be read gives its error and no set.
+struct NameSets {
+  std::vector<Names> sets;
+  std::optional<NotationError> error;
+};
+NameSets parse_name_sets(std::string_view text);
+
 // The decomposition as an input file in the programs' own format: the text
 // it was read from as the reader saw it (CR LF as LF; a sheet written in the
 // programs' format, as fdpreserve-explain --convert writes it), or, when it
@@ -269,6 +305,11 @@ bool preserves(const Decomposition& decomposition);
 // stores as the platform's line end) and flushed at once. False when a write
 // or a flush fails.
 bool write_result(std::ostream& out, const Decomposition& decomposition, bool verdict);
+
+// The same bytes as a string, with `line_end` ("\n" or "\r\n") at the end
+// of each line.
+std::string result_file(const Decomposition& decomposition, bool verdict,
+                        std::string_view line_end = "\n");
 
 // ---------------------------------------------------------------------------
 // Analysing a decomposition
@@ -430,10 +471,13 @@ class Analysis {
 
 // With `all_steps` the steps of every derived dependency are traced at once
 // (most of the work on a large input); otherwise derivation() and the JSON
-// document trace them when asked.
+// document trace them when asked. Without `derived_steps` derived
+// dependencies get no steps at all, in derivation() or in the documents: the
+// least work and memory when only the verdicts are wanted.
 struct AnalyseOptions {
   Work work;
   bool all_steps = false;
+  bool derived_steps = true;
 };
 
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options = {});
@@ -445,6 +489,25 @@ Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& optio
 bool write_json(std::ostream& out, const Analysis& analysis,
                 const std::atomic<bool>* stop = nullptr);
 std::string to_json(const Analysis& analysis, const std::atomic<bool>* stop = nullptr);
+
+// Parts of the document, for a page that shows a large input a piece at a
+// time, each ending at "repair_preserves" (without "attributes",
+// "lossless", "keys", "forms" and "design", which summary_json() gives) and
+// in a line end. verdict_json: the document for fdpreserve's verdict alone
+// (preserves()): the verdict, the encoding and the sub-schemas, without any
+// dependency. to_json with a range: the dependencies [start, start + count)
+// only (fewer at the end, none past it); "first_lost" counts within them.
+std::string verdict_json(const Decomposition& decomposition, bool verdict);
+std::string to_json(const Analysis& analysis, std::size_t start, std::size_t count);
+
+// The explanation in brief, for a page that pages through the dependencies
+// beside it: the counts of the statuses, the first lost dependency, the
+// names of R up to 16, the lossless join (with the chase's tableau and
+// steps for at most 16 sub-schemas and names of R), the first keys of R and
+// prime names, the forms (every sub-schema's up to 200 sub-schemas, else the
+// first 200 below BCNF) and the design's verdicts: one JSON object, names
+// decoded as in the document.
+std::string summary_json(const Analysis& analysis);
 
 // fdpreserve-explain's report (--all: `all`), in English or Hungarian.
 // Written to `out` as it is made, or as a string; `stop` is polled between
@@ -504,6 +567,12 @@ std::string proposal_summary(const Proposal& proposal, Language language = Langu
 // fdpreserve-explain --propose --json's document, with a line end.
 bool write_json(std::ostream& out, const Proposal& proposal);
 std::string to_json(const Proposal& proposal);
+
+// The proposal in brief: that document with each list cut to its first 100
+// entries and their counts, the form counts of the checks, and "text", the
+// proposal_text() decoded as the names are; when no sub-schema names
+// anything, {"proposal": "3NF" | "BCNF", "nothing_to_propose": true}.
+std::string summary_json(const Proposal& proposal);
 
 // ---------------------------------------------------------------------------
 // Checking a student's answers

@@ -24,15 +24,19 @@ const InternedInput& input_of(const AnalysisData& data) {
   return data_of(data.decomposition).input;
 }
 
+}  // namespace
+
+namespace detail {
+
 // Derived dependencies without their steps get them from a tracer made on
-// the first request. The caller holds `data.tracing`.
-void ensure_tracer(AnalysisData& data, StopFlag stop = nullptr) {
-  if (data.analysis.tracer) return;
+// the first request; an analysis without steps makes none.
+void ensure_tracer(AnalysisData& data, StopFlag stop) {
+  if (data.analysis.tracer || data.steps == DerivedSteps::none) return;
   const InternedInput& input = input_of(data);
   data.analysis.tracer = std::make_unique<DerivationTracer>(input, implying_subset(input, stop));
 }
 
-}  // namespace
+}  // namespace detail
 
 const char* status_name(Status status) {
   return core::status_name(internal(status));
@@ -79,12 +83,15 @@ std::optional<NormalForm> form_named(std::string_view name, bool multivalued) {
 Analysis analyse(const Decomposition& decomposition, const AnalyseOptions& options) {
   auto data = std::make_shared<AnalysisData>();
   data->decomposition = decomposition;
+  data->steps = !options.derived_steps ? DerivedSteps::none
+                : options.all_steps    ? DerivedSteps::kept
+                                       : DerivedSteps::traced;
   data->analysis = stoppable([&] {
-    // Without `all_steps` the tracer keeps the dependencies that the
-    // analysis found implying all the others, for the steps asked for later.
-    return analyse_decomposition(data_of(decomposition).input,
-                                 options.all_steps ? DerivedSteps::kept : DerivedSteps::traced,
-                                 options.work.budget, options.work.stop);
+    // With steps traced on request the tracer keeps the dependencies that
+    // the analysis found implying all the others, for the steps asked for
+    // later.
+    return analyse_decomposition(data_of(decomposition).input, data->steps, options.work.budget,
+                                 options.work.stop);
   });
   return Access::analysis(std::move(data));
 }

@@ -61,6 +61,9 @@ struct DecompositionData {
 struct AnalysisData {
   Decomposition decomposition;
   core::Analysis analysis;
+  // How the steps of derived dependencies come: kept, traced on request, or
+  // none at all.
+  DerivedSteps steps = DerivedSteps::traced;
   // The steps of derived dependencies are traced on request into one
   // tracer, one dependency at a time: one caller at a time.
   std::mutex tracing;
@@ -114,6 +117,10 @@ Dependency dependency_of(const InternedInput& input, std::size_t d);
 Dependency multivalued_of(const InternedInput& input, std::size_t m);
 Keys keys_of(const InternedInput& input, const KeyList& keys);
 FormVerdict verdict_of(const InternedInput& input, const core::FormVerdict& verdict);
+
+// With steps traced on request, makes the tracer that gives them unless
+// there is one. The caller holds `data.tracing`.
+void ensure_tracer(AnalysisData& data, StopFlag stop = nullptr);
 
 // The dependency lines as fdpreserve writes them, for a decomposition that
 // was not read from a text: "A,B->C", one per line.

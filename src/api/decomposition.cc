@@ -10,6 +10,7 @@
 #include "analysis/preservation/preservation.h"
 #include "api/api_data.h"
 #include "api/written_names.h"
+#include "formats/json_writer.h"
 #include "formats/letters_reader.h"
 #include "formats/proposal_output.h"
 #include "formats/reader.h"
@@ -175,6 +176,10 @@ std::string to_utf8(std::string_view name, Encoding encoding) {
   return formats::to_utf8(name, internal(encoding));
 }
 
+std::string json_quoted(std::string_view text) {
+  return formats::json_string(text);
+}
+
 Decomposition::Decomposition() : data_(std::make_shared<const DecompositionData>()) {}
 
 std::size_t Decomposition::schema_count() const {
@@ -242,8 +247,9 @@ namespace {
 
 // A file's bytes, after text_from_file_bytes(), read as `options` say, as
 // fdpreserve-explain reads them: a sheet goes over to the programs' format,
-// and the dependencies keep the sheet's lines.
-Decomposition parsed(std::string bytes, const ReadOptions& options) {
+// and the dependencies keep the sheet's lines. A sheet that cannot be read
+// gives its error and an empty decomposition.
+Parsed parsed(std::string bytes, const ReadOptions& options) {
   const StopFlag stop = options.stop;
   poll_stop(stop);
   auto data = std::make_shared<DecompositionData>();
@@ -257,9 +263,10 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
     LettersReading reading = read_letters(bytes, kinds);
     if (reading.error) {
       const formats::LettersError& error = *reading.error;
-      throw NotationError(error.line, error.column,
-                          letters_error_message(error, formats::Language::en),
-                          letters_error_message(error, formats::Language::hu));
+      return Parsed{Decomposition(),
+                    NotationError(error.line, error.column,
+                                  letters_error_message(error, formats::Language::en),
+                                  letters_error_message(error, formats::Language::hu))};
     }
     bytes = standard_text(reading.input);
     sheet_lines = std::move(reading.input.dependency_lines);
@@ -289,15 +296,31 @@ Decomposition parsed(std::string bytes, const ReadOptions& options) {
   } else {
     std::string().swap(bytes);  // the names live on in the input
   }
-  return Access::decomposition(std::move(data));
+  return Parsed{Access::decomposition(std::move(data)), std::nullopt};
+}
+
+// The decomposition, or the sheet's error thrown.
+Decomposition decomposition_of(Parsed reading) {
+  if (reading.error) throw *reading.error;
+  return std::move(reading.decomposition);
 }
 
 }  // namespace
 
-Decomposition parse(std::string_view bytes, const ReadOptions& options) {
+Parsed try_parse(std::string_view bytes, const ReadOptions& options) {
   std::string text(bytes);
   text_from_file_bytes(text);
   return stoppable([&] { return parsed(std::move(text), options); });
+}
+
+Decomposition parse(std::string_view bytes, const ReadOptions& options) {
+  return decomposition_of(try_parse(bytes, options));
+}
+
+std::string utf8_text(std::string_view bytes) {
+  std::string text(bytes);
+  text_from_file_bytes(text);
+  return formats::to_utf8(text, detect_encoding(text));
 }
 
 Decomposition read(const std::string& path, const ReadOptions& options) {
@@ -307,7 +330,7 @@ Decomposition read(const std::string& path, const ReadOptions& options) {
     throw std::system_error(error, std::generic_category(), "cannot read '" + path + "'");
   }
   text_from_file_bytes(bytes);
-  return stoppable([&] { return parsed(std::move(bytes), options); });
+  return decomposition_of(stoppable([&] { return parsed(std::move(bytes), options); }));
 }
 
 Decomposition parse(std::string_view bytes, std::optional<Encoding> encoding, Notation notation,
@@ -333,6 +356,11 @@ bool preserves(const Decomposition& decomposition) {
 
 bool write_result(std::ostream& out, const Decomposition& decomposition, bool verdict) {
   return formats::write_result_to(out, verdict, data_of(decomposition).input);
+}
+
+std::string result_file(const Decomposition& decomposition, bool verdict,
+                        std::string_view line_end) {
+  return formats::result_bytes(verdict, data_of(decomposition).input, line_end);
 }
 
 Decomposition make_decomposition(const std::vector<Names>& schemas,

@@ -81,6 +81,17 @@ std::vector<std::string> exercise_texts(const ExerciseOptions& options,
   return texts;
 }
 
+ExerciseDraw draw_exercises(const ExerciseOptions& options) {
+  exercise::ExerciseSet set = exercise::generate_exercises(internal(options));
+  ExerciseDraw draw;
+  draw.unmet = std::move(set.unmet);
+  if (!draw.unmet.empty()) return draw;
+  draw.texts.reserve(set.exercises.size());
+  for (exercise::Exercise& drawn : set.exercises)
+    draw.texts.push_back(std::move(drawn.text));
+  return draw;
+}
+
 std::vector<ExerciseFile> exercise_files(const ExerciseOptions& options,
                                          const std::atomic<bool>* stop) {
   const exercise::ExerciseSet set = generated(options, stop);

@@ -9,16 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/closure/closure.h"
-#include "formats/json_forms.h"
-#include "formats/json_writer.h"
-#include "formats/letters_reader.h"
+#include "fdpreserve/fdpreserve.h"
 #include "web/web_session.h"
 
 namespace fdpreserve::web {
-using namespace core;
-using namespace formats;
-using namespace exercise;
 
 namespace {
 
@@ -59,9 +53,9 @@ std::optional<std::uint64_t> seed_of(std::string_view text) {
   return seed;
 }
 
-// The exercise, or the document that says why there is none.
+// The exercise's text, or the document that says why there is none.
 struct Drawn {
-  std::optional<Exercise> exercise;
+  std::optional<std::string> text;
   std::string error;
 };
 
@@ -70,51 +64,29 @@ Drawn draw(std::string_view seed_text, std::string_view level_name) {
   if (!seed) return {std::nullopt, R"({"error": "seed"})"};
   const std::optional<ExerciseOptions> options = practice_options(level_name, *seed);
   if (!options) return {std::nullopt, R"({"error": "level"})"};
-  ExerciseSet set = generate_exercises(*options);
-  if (set.exercises.empty()) {
-    return {std::nullopt, "{\"error\": \"unmet\", \"unmet\": " + json_string(set.unmet) + "}"};
+  ExerciseDraw draw = draw_exercises(*options);
+  if (draw.texts.empty()) {
+    return {std::nullopt, "{\"error\": \"unmet\", \"unmet\": " + json_quoted(draw.unmet) + "}"};
   }
-  return {std::move(set.exercises.front()), {}};
+  return {std::move(draw.texts.front()), {}};
 }
 
-std::string names_json(const InternedInput& input, std::span<const AttributeId> ids) {
-  std::string json = "[";
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) json += ", ";
-    json += json_string(input.name(ids[i]));
-  }
-  return json + "]";
-}
-
-std::string names_json(const AttributeList& names) {
+std::string names_json(const Names& names) {
   std::string json = "[";
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) json += ", ";
-    json += json_string(names[i]);
+    json += json_quoted(names[i]);
   }
   return json + "]";
 }
 
-std::string sets_json(const std::vector<AttributeList>& sets) {
+std::string sets_json(const std::vector<Names>& sets) {
   std::string json = "[";
   for (std::size_t i = 0; i < sets.size(); ++i) {
     if (i > 0) json += ", ";
     json += names_json(sets[i]);
   }
   return json + "]";
-}
-
-// The exercise as the letters reader gives it: R, the sub-schemas, the
-// dependencies.
-LettersInput as_sheet(const InternedInput& input) {
-  LettersInput sheet;
-  to_model(input, sheet.decomposition, sheet.dependencies);
-  std::set<AttributeId> all;
-  for (std::size_t s = 0; s < input.schemas.size(); ++s)
-    all.insert(input.schemas[s].begin(), input.schemas[s].end());
-  for (AttributeId id : all)
-    sheet.relation.emplace_back(input.name(id));
-  return sheet;
 }
 
 const char* verdict(bool right) {
@@ -149,46 +121,40 @@ std::vector<std::string_view> split_forms(std::string_view text) {
 }
 
 // The keys member of the check: the given sets against the keys of R.
-std::string check_keys(const Exercise& exercise, std::string keys_text, bool& right) {
-  const InternedInput& input = exercise.input;
-  const KeyList& truth = exercise.analysis.forms.keys_of_r;
+std::string check_keys(const Analysis& analysis, std::string keys_text, bool& right) {
+  const Decomposition& exercise = analysis.decomposition();
+  const std::vector<Dependency> dependencies = exercise.dependencies();
   std::set<std::string> names_of_r;
-  bool lower_case = false;
-  for (AttributeId id = 0; id < input.attribute_count(); ++id) {
-    names_of_r.emplace(input.name(id));
-    const std::string_view name = input.name(id);
-    lower_case = lower_case ||
-                 std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  for (const Names& schema : exercise.schemas())
+    names_of_r.insert(schema.begin(), schema.end());
+  for (const Dependency& dependency : dependencies) {
+    names_of_r.insert(dependency.lhs.begin(), dependency.lhs.end());
+    names_of_r.insert(dependency.rhs.begin(), dependency.rhs.end());
   }
+  const bool lower_case =
+      std::any_of(names_of_r.begin(), names_of_r.end(), [](const std::string& name) {
+        return std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      });
   // Students write a, b for A, B when every name of R is in capitals.
   if (!lower_case) {
     for (char& c : keys_text) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
   }
-  std::optional<LettersError> error;
-  const std::vector<AttributeList> given = read_attribute_sets(keys_text, error);
+  const NameSets given = parse_name_sets(keys_text);
 
+  const std::vector<Names> key_lists = analysis.keys().keys;
   std::vector<std::set<std::string>> keys;
-  std::vector<AttributeList> key_lists;
-  for (const std::vector<AttributeId>& key : truth.keys) {
-    AttributeList names;
-    for (AttributeId id : key)
-      names.emplace_back(input.name(id));
-    keys.emplace_back(names.begin(), names.end());
-    key_lists.push_back(std::move(names));
-  }
-  DependencySet dependencies;
-  Decomposition schemas;
-  to_model(input, schemas, dependencies);
+  for (const Names& key : key_lists)
+    keys.emplace_back(key.begin(), key.end());
 
   std::set<std::set<std::string>> found;
-  std::vector<std::pair<AttributeList, AttributeList>> not_minimal;
-  std::vector<std::pair<AttributeList, AttributeList>> not_superkey;
+  std::vector<std::pair<Names, Names>> not_minimal;
+  std::vector<std::pair<Names, Names>> not_superkey;
   std::set<std::string> unknown;
-  for (const AttributeList& set : given) {
+  for (const Names& set : given.sets) {
     const std::set<std::string> names(set.begin(), set.end());
-    const AttributeList sorted(names.begin(), names.end());
+    const Names sorted(names.begin(), names.end());
     bool known = true;
     for (const std::string& name : names) {
       if (names_of_r.count(name) == 0) {
@@ -207,29 +173,28 @@ std::string check_keys(const Exercise& exercise, std::string keys_text, bool& ri
     if (holds != keys.end()) {
       not_minimal.emplace_back(sorted, key_lists[static_cast<std::size_t>(holds - keys.begin())]);
     } else {
-      not_superkey.emplace_back(sorted, attribute_closure(dependencies, sorted));
+      not_superkey.emplace_back(sorted, closure(sorted, dependencies));
     }
   }
-  std::vector<AttributeList> missing;
+  std::vector<Names> missing;
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (found.count(keys[k]) == 0) missing.push_back(key_lists[k]);
   }
-  right = !error && !given.empty() && missing.empty() && not_minimal.empty() &&
+  right = !given.error && !given.sets.empty() && missing.empty() && not_minimal.empty() &&
           not_superkey.empty() && unknown.empty();
 
   std::string json = "{\"verdict\": ";
   json += verdict(right);
   json += ", \"answer\": " + sets_json(key_lists);
   json += ", \"error\": ";
-  if (error) {
-    json += "{\"en\": " + json_string(letters_error_message(*error, Language::en)) +
-            ", \"hu\": " + json_string(letters_error_message(*error, Language::hu)) + "}";
+  if (given.error) {
+    json += "{\"en\": " + json_quoted(given.error->message(Language::en)) +
+            ", \"hu\": " + json_quoted(given.error->message(Language::hu)) + "}";
   } else {
     json += "null";
   }
   json += ", \"missing\": " + sets_json(missing);
-  auto pairs = [](const std::vector<std::pair<AttributeList, AttributeList>>& list,
-                  const char* second) {
+  auto pairs = [](const std::vector<std::pair<Names, Names>>& list, const char* second) {
     std::string text = "[";
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (i > 0) text += ", ";
@@ -240,7 +205,7 @@ std::string check_keys(const Exercise& exercise, std::string keys_text, bool& ri
   };
   json += ", \"not_minimal\": " + pairs(not_minimal, "key");
   json += ", \"not_superkey\": " + pairs(not_superkey, "closure");
-  json += ", \"unknown\": " + names_json(AttributeList(unknown.begin(), unknown.end()));
+  json += ", \"unknown\": " + names_json(Names(unknown.begin(), unknown.end()));
   return json + "}";
 }
 
@@ -266,25 +231,25 @@ std::string practice_arguments(std::string_view level_name) {
 
 std::string practice_exercise(std::string_view seed, std::string_view level) {
   const Drawn drawn = draw(seed, level);
-  if (!drawn.exercise) return drawn.error;
-  const Exercise& exercise = *drawn.exercise;
-  const InternedInput& input = exercise.input;
-  const LettersInput sheet = as_sheet(input);
-  std::string json = "{\"seed\": " + json_string(std::to_string(*seed_of(seed))) +
-                     ", \"level\": " + json_string(level) +
-                     ", \"arguments\": " + json_string(practice_arguments(level)) +
-                     ", \"text\": " + json_string(letters_text(sheet).value_or(exercise.text)) +
-                     ", \"standard_text\": " + json_string(exercise.text) +
-                     ", \"attributes\": " + names_json(sheet.relation) + ", \"schemas\": [";
-  for (std::size_t s = 0; s < input.schemas.size(); ++s) {
+  if (!drawn.text) return drawn.error;
+  const std::string& text = *drawn.text;
+  const Decomposition exercise = parse(text);
+  std::string json = "{\"seed\": " + json_quoted(std::to_string(*seed_of(seed))) +
+                     ", \"level\": " + json_quoted(level) +
+                     ", \"arguments\": " + json_quoted(practice_arguments(level)) +
+                     ", \"text\": " + json_quoted(letters_text(exercise).value_or(text)) +
+                     ", \"standard_text\": " + json_quoted(text) +
+                     ", \"attributes\": " + names_json(exercise.attributes()) + ", \"schemas\": [";
+  for (std::size_t s = 0; s < exercise.schema_count(); ++s) {
     if (s > 0) json += ", ";
-    json += names_json(input, input.schemas[s]);
+    json += names_json(exercise.schema(s));
   }
   json += "], \"dependencies\": [";
-  for (std::size_t d = 0; d < input.dependency_count(); ++d) {
+  for (std::size_t d = 0; d < exercise.dependency_count(); ++d) {
     if (d > 0) json += ", ";
-    json += "{\"lhs\": " + names_json(input, input.lhs[d]) +
-            ", \"rhs\": " + names_json(input, input.rhs[d]) + "}";
+    const Dependency dependency = exercise.dependency(d);
+    json += "{\"lhs\": " + names_json(dependency.lhs) + ", \"rhs\": " + names_json(dependency.rhs) +
+            "}";
   }
   return json + "]}";
 }
@@ -292,9 +257,11 @@ std::string practice_exercise(std::string_view seed, std::string_view level) {
 std::string practice_check(std::string_view seed, std::string_view level,
                            const PracticeAnswers& answers) {
   const Drawn drawn = draw(seed, level);
-  if (!drawn.exercise) return drawn.error;
-  const Exercise& exercise = *drawn.exercise;
-  const Analysis& analysis = exercise.analysis;
+  if (!drawn.text) return drawn.error;
+  const std::string& text = *drawn.text;
+  AnalyseOptions verdicts_only;
+  verdicts_only.derived_steps = false;
+  const Analysis analysis = analyse(parse(text), verdicts_only);
   std::size_t right = 0;
   std::size_t total = 0;
   auto mark = [&](bool is_right) {
@@ -303,16 +270,15 @@ std::string practice_check(std::string_view seed, std::string_view level,
     return verdict(is_right);
   };
 
-  const bool preserving = analysis.preservation.preserving;
+  const bool preserving = analysis.preserving();
   std::string json = "{\"preserving\": {\"verdict\": ";
   json += mark(answers.preserving == (preserving ? "yes" : "no"));
   json += ", \"answer\": ";
   json += preserving ? "\"yes\"" : "\"no\"";
   json += "}, \"lost\": [";
   const std::set<std::size_t> checked = places_of(answers.lost);
-  const auto& dependencies = analysis.preservation.dependencies;
-  for (std::size_t d = 0; d < dependencies.size(); ++d) {
-    const bool lost = dependencies[d].status == DependencyStatus::lost;
+  for (std::size_t d = 0; d < analysis.dependency_count(); ++d) {
+    const bool lost = analysis.status(d) == Status::lost;
     json += d > 0 ? ", " : "";
     json += "{\"verdict\": ";
     json += mark(lost == (checked.count(d + 1) > 0));
@@ -320,30 +286,30 @@ std::string practice_check(std::string_view seed, std::string_view level,
     json += lost ? "true" : "false";
     json += '}';
   }
-  const bool lossless = analysis.lossless.chase.lossless.value_or(false);
+  const bool lossless = analysis.lossless().value_or(false);
   json += "], \"lossless\": {\"verdict\": ";
   json += mark(answers.lossless == (lossless ? "yes" : "no"));
   json += ", \"answer\": ";
   json += lossless ? "\"yes\"" : "\"no\"";
   bool keys_right = false;
-  json += "}, \"keys\": " + check_keys(exercise, answers.keys, keys_right);
+  json += "}, \"keys\": " + check_keys(analysis, answers.keys, keys_right);
   mark(keys_right);
   json += ", \"forms\": [";
   const std::vector<std::string_view> given_forms = split_forms(answers.forms);
-  const auto& forms = analysis.forms.forms;
+  const std::vector<FormVerdict> forms = analysis.forms();
   for (std::size_t s = 0; s < forms.size(); ++s) {
     const std::string_view answer = form_name(forms[s].form);
     const bool is_right = s < given_forms.size() && given_forms[s] == answer;
     json += s > 0 ? ", " : "";
     json += "{\"verdict\": ";
     json += mark(is_right);
-    json += ", \"answer\": " + json_string(answer) + "}";
+    json += ", \"answer\": " + json_quoted(answer) + "}";
   }
   json += "], \"right\": " + std::to_string(right) + ", \"total\": " + std::to_string(total);
 
   // The analysis as the page shows it, with the sheet's own order.
   WebSession session;
-  session.analyse(exercise.text);
+  session.analyse(text);
   json += ", \"summary\": " + session.explain(/*derived_steps=*/true);
   const std::string page = session.explanation_page(0, session.dependency_count());
   const std::size_t begin = page.find("\"dependencies\": ");

@@ -17,15 +17,14 @@
 #ifndef FDPRESERVE_WEB_PRACTICE_H_
 #define FDPRESERVE_WEB_PRACTICE_H_
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "exercise/exercise.h"
+#include "fdpreserve/exercise.h"
 
 namespace fdpreserve::web {
-using namespace core;
-using namespace exercise;
 
 // The options of `level` ("easy", "medium" or "hard") for `seed`; nothing
 // for another level.

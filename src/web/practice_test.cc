@@ -1,3 +1,11 @@
+// The core's and the generator's headers before the public ones: their names
+// resolve before the public types of the same names exist.
+#include "analysis/reference/design_by_definition.h"
+#include "exercise/exercise.h"
+#include "formats/json_forms.h"
+#include "formats/letters_reader.h"
+#include "formats/reader.h"
+
 #include "web/practice.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "analysis/reference/design_by_definition.h"
-#include "formats/json_forms.h"
-#include "formats/letters_reader.h"
-#include "formats/reader.h"
 
 namespace fdpreserve::web {
 using namespace core;
@@ -25,8 +28,20 @@ using json = nlohmann::json;
 
 const char* const kLevels[] = {"easy", "medium", "hard"};
 
+// The level's options as the generator takes them.
+exercise::ExerciseOptions generator_options(const fdpreserve::ExerciseOptions& options) {
+  exercise::ExerciseOptions generator;
+  generator.seed = options.seed;
+  generator.attributes = options.attributes;
+  generator.dependencies = options.dependencies;
+  generator.schemas = options.schemas;
+  generator.derived = options.derived;
+  generator.preserving = options.preserving;
+  return generator;
+}
+
 Exercise exercise_of(const char* level, std::uint64_t seed) {
-  ExerciseSet set = generate_exercises(*practice_options(level, seed));
+  ExerciseSet set = generate_exercises(generator_options(*practice_options(level, seed)));
   EXPECT_EQ(set.unmet, "");
   return std::move(set.exercises.at(0));
 }
@@ -41,7 +56,7 @@ std::string names(const InternedInput& input, const std::vector<AttributeId>& id
 // The exercise's answers by their definitions, over its names as sets: never
 // from the analysis that the checks under test use.
 DesignByDefinition truth_of(const Exercise& exercise) {
-  Decomposition decomposition;
+  core::Decomposition decomposition;
   DependencySet dependencies;
   to_model(exercise.input, decomposition, dependencies);
   return design_by_definition(decomposition, dependencies);
@@ -124,7 +139,7 @@ TEST(Practice, ExerciseIsTheGeneratorsAsASheet) {
       EXPECT_EQ(shown["standard_text"], exercise.text);
       const LettersReading sheet = read_letters(shown["text"].get<std::string>());
       ASSERT_FALSE(sheet.error) << shown["text"];
-      Decomposition decomposition;
+      core::Decomposition decomposition;
       DependencySet dependencies;
       parse_input(exercise.text, decomposition, dependencies);
       EXPECT_EQ(sheet.input.decomposition, decomposition);
@@ -282,7 +297,7 @@ TEST(Practice, WrongAnswersAreMarkedWithTheirReasons) {
   answers.keys = keys + ", " + names(input, part);
   checked = only_one_wrong(answers);
   DependencySet dependencies;
-  Decomposition decomposition;
+  core::Decomposition decomposition;
   to_model(input, decomposition, dependencies);
   AttributeList start;
   for (AttributeId id : part)

@@ -1,310 +1,62 @@
 #include "web/web_session.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <span>
 #include <utility>
 
-#include "analysis/preservation/cover.h"
-#include "analysis/preservation/preservation.h"
-#include "analysis/proposal/proposal.h"
-#include "formats/explain_json.h"
-#include "formats/json_forms.h"
-#include "formats/json_lossless.h"
-#include "formats/json_writer.h"
-#include "formats/letters_reader.h"
-#include "formats/memory_output.h"
-#include "formats/proposal_output.h"
-#include "formats/reader.h"
-#include "formats/writer.h"
-#include "web/form_counts.h"
-#include "web/proposal_summary.h"
-
 namespace fdpreserve::web {
-using namespace core;
-using namespace formats;
-
-namespace {
-
-// Names attribute_count/attributes in the summary up to this many.
-constexpr std::size_t kNamedAttributes = 16;
-// The summary gives the chase's tableau and steps up to this many
-// sub-schemas and attributes of R, as many as the report shows.
-constexpr std::size_t kShownTableauSide = 16;
-// Key lists in the summary hold their first (smallest) keys up to this many,
-// and the prime names of R up to this many.
-constexpr std::size_t kShownKeys = 8;
-constexpr std::size_t kShownPrime = 32;
-// The summary gives every sub-schema's form up to this many sub-schemas;
-// beyond, the first this many of those below BCNF.
-constexpr std::size_t kListedForms = 200;
-
-// The document that fdpreserve-explain --json prints, with the dependencies
-// [begin, end) only and without the lossless join, from the same writer,
-// caught in memory.
-std::string explanation_json(const InternedInput& input, const Analysis& analysis,
-                             NameEncoding encoding, std::size_t begin, std::size_t end) {
-  return written_to_string([&](std::ostream& out) {
-    return write_explanation_json(out, input, analysis, encoding, begin, end,
-                                  /*with_lossless=*/false);
-  });
-}
-
-// Appends ["name", ...], decoded as in the document.
-void append_names(std::string& json, const InternedInput& input, NameEncoding encoding,
-                  std::span<const AttributeId> ids) {
-  json += '[';
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i > 0) json += ',';
-    json += json_string(to_utf8(input.name(ids[i]), encoding));
-  }
-  json += ']';
-}
-
-// The summary's "lossless" member: the document's, with the tableau, its
-// columns and the steps only for a small input.
-std::string lossless_summary(const InternedInput& input, NameEncoding encoding,
-                             const LosslessExplanation& lossless) {
-  const ChaseResult& chase = lossless.chase;
-  const std::size_t width = chase.attributes.size();
-  const bool small = !chase.tableau.empty() && width <= kShownTableauSide &&
-                     input.schemas.size() <= kShownTableauSide;
-  std::string json = "{\"holds\": ";
-  json += chase.lossless ? (*chase.lossless ? "true" : "false") : "null";
-  json += ", \"decided\": ";
-  json += json_boolean(chase.decided);
-  json += ", \"row\": ";
-  json += chase.whole_row ? std::to_string(std::size_t{*chase.whole_row} + 1) : "null";
-  json += ", \"decided_by\": ";
-  json += !chase.lossless ? "null" : chase.by_quick_tests ? "\"quick\"" : "\"chase\"";
-  json += ", \"column_count\": " + std::to_string(width);
-  json += ", \"tableau_kept\": ";
-  json += chase.tableau.empty() ? "false" : "true";
-  json += ", \"columns\": ";
-  if (small) {
-    append_names(json, input, encoding, chase.attributes);
-    json += ", \"tableau\": [";
-    for (std::size_t i = 0; i < chase.tableau.size(); ++i) {
-      json += i == 0 ? "[" : i % width == 0 ? "], [" : ", ";
-      json += std::to_string(chase.tableau[i]);
-    }
-    json += "]], \"steps\": [";
-    for (std::size_t s = 0; s < chase.steps.size(); ++s) {
-      const ChaseStep& step = chase.steps[s];
-      json += s > 0 ? ", " : "";
-      json += "{\"rows\": [" + std::to_string(std::size_t{step.first_row} + 1) + ", " +
-              std::to_string(std::size_t{step.second_row} + 1) + "], \"agree\": ";
-      append_names(json, input, encoding, step.agree);
-      json += ", \"equated\": ";
-      append_names(json, input, encoding, step.equated);
-      json += '}';
-    }
-    json += ']';
-  } else {
-    json += "null, \"tableau\": null, \"steps\": null";
-  }
-  json += ", \"steps_complete\": ";
-  json += chase.steps_complete ? "true" : "false";
-  json += ", \"key\": ";
-  append_names(json, input, encoding, lossless.key);
-  json += ", \"repair\": [";
-  for (std::size_t r = 0; r < lossless.repair.size(); ++r) {
-    if (r > 0) json += ", ";
-    append_names(json, input, encoding, lossless.repair[r]);
-  }
-  json += "], \"repair_holds\": ";
-  json += repair_holds_json(lossless);
-  json += ", \"repair_basis\": ";
-  json += repair_basis_json(lossless.repair_basis);
-  return json + '}';
-}
-
-// Appends the first kShownKeys keys of `keys`, [[...], ...].
-void append_keys(std::string& json, const InternedInput& input, NameEncoding encoding,
-                 const KeyList& keys) {
-  json += '[';
-  for (std::size_t k = 0; k < keys.keys.size() && k < kShownKeys; ++k) {
-    if (k > 0) json += ", ";
-    append_names(json, input, encoding, keys.keys[k]);
-  }
-  json += ']';
-}
-
-// The summary's "keys", "forms" and "design" members, each preceded by ", ":
-// the keys of R and the forms of the sub-schemas, cut down for a large input.
-std::string forms_summary(const InternedInput& input, NameEncoding encoding,
-                          const Analysis& analysis) {
-  const DesignForms& forms = analysis.forms;
-  const KeyList& of_r = forms.keys_of_r;
-  std::string json = ", \"keys\": {\"of_r\": ";
-  append_keys(json, input, encoding, of_r);
-  json += ", \"count\": " + std::to_string(of_r.keys.size());
-  json += ", \"complete\": ";
-  json += json_boolean(of_r.complete);
-  json += ", \"prime\": ";
-  append_names(json, input, encoding,
-               std::span(of_r.prime).first(std::min(of_r.prime.size(), kShownPrime)));
-  json += ", \"prime_count\": " + std::to_string(of_r.prime.size());
-  json += ", \"prime_complete\": ";
-  json += json_boolean(of_r.prime_complete());
-  json += "}, \"forms\": {\"counts\": ";
-  json += form_counts_json(forms, input.mvd_lhs.size() > 0);
-  const bool all = forms.forms.size() <= kListedForms;
-  json += ", \"all\": ";
-  json += json_boolean(all);
-  json += ", \"schemas\": [";
-  std::size_t listed = 0;
-  for (std::size_t s = 0; s < forms.forms.size() && listed < kListedForms; ++s) {
-    const FormVerdict& v = forms.forms[s];
-    if (!all && v.form == highest_form(input.mvd_lhs.size() > 0)) continue;
-    json += listed++ > 0 ? ", " : "";
-    json += "{\"schema\": " + std::to_string(s + 1) + ", \"names\": ";
-    append_names(json, input, encoding, input.schemas[s]);
-    json += ", \"form\": \"";
-    json += form_name(v.form);
-    json += "\", \"decided\": ";
-    json += json_boolean(v.decided);
-    json += ", \"keys\": ";
-    append_keys(json, input, encoding, v.keys);
-    json += ", \"key_count\": " + std::to_string(v.keys.keys.size());
-    json += ", \"keys_complete\": ";
-    json += json_boolean(v.keys.complete);
-    json += ", \"violation\": ";
-    if (v.violation) {
-      json += "{\"lhs\": ";
-      append_names(json, input, encoding, v.violation->lhs);
-      json += ", \"rhs\": ";
-      append_names(json, input, encoding, std::span(&v.violation->rhs, 1));
-      json += ", \"key\": ";
-      if (v.form == NormalForm::first) {
-        append_names(json, input, encoding, v.violation->key);
-      } else {
-        json += "null";
-      }
-      json += '}';
-    } else {
-      json += "null";
-    }
-    json += '}';
-  }
-  const std::optional<bool>& lossless = analysis.lossless.chase.lossless;
-  json += "]}, \"design\": {\"lossless\": ";
-  json += lossless ? json_boolean(*lossless) : "null";
-  json += ", \"lossless_decided\": ";
-  json += json_boolean(analysis.lossless.chase.decided);
-  json += ", \"preserving\": ";
-  json += json_boolean(analysis.preservation.preserving);
-  json += ", \"lowest_form\": \"";
-  json += form_name(forms.lowest);
-  json += "\", \"lowest_form_decided\": ";
-  json += json_boolean(forms.lowest_decided);
-  return json + '}';
-}
-
-}  // namespace
 
 std::string WebSession::analyse(std::string bytes) {
-  text_from_file_bytes(bytes);
-  return read(std::move(bytes), nullptr);
+  std::optional<NotationError> error;
+  return read(bytes, Notation::standard, error);
 }
 
 std::string WebSession::analyse_letters(std::string bytes) {
-  text_from_file_bytes(bytes);
-  LettersReading reading = read_letters(bytes);
-  if (reading.error) {
-    const LettersError& error = *reading.error;
-    read(std::string(), nullptr);
-    return "{\"notation_error\": {\"line\": " + std::to_string(error.line) +
-           ", \"column\": " + std::to_string(error.column) +
-           ", \"message\": {\"en\": " + json_string(letters_error_message(error, Language::en)) +
-           ", \"hu\": " + json_string(letters_error_message(error, Language::hu)) + "}}}";
+  std::optional<NotationError> error;
+  std::string json = read(bytes, Notation::letters, error);
+  if (error) {
+    return "{\"notation_error\": {\"line\": " + std::to_string(error->line()) +
+           ", \"column\": " + std::to_string(error->column()) +
+           ", \"message\": {\"en\": " + json_quoted(error->message(Language::en)) +
+           ", \"hu\": " + json_quoted(error->message(Language::hu)) + "}}}";
   }
-  std::string standard = standard_text(reading.input);
-  std::string json = read(standard, &reading.input.dependency_lines);
   json.resize(json.rfind('}'));  // the document's closing brace and line end
-  return json + ", \"standard_text\": " + json_string(standard) + "}\n";
+  return json + ", \"standard_text\": " + json_quoted(input_text(input_)) + "}\n";
 }
 
-std::string WebSession::read(std::string bytes, std::vector<std::size_t>* sheet_lines) {
+std::string WebSession::read(const std::string& bytes, Notation notation,
+                             std::optional<NotationError>& error) {
   explanation_.reset();
-  encoding_ = detect_encoding(bytes);
-  input_ = parse_input(bytes, /*note_lines=*/true);
-  text_ = std::move(bytes);
-  const std::string_view section = dependency_section(text_, input_);
-  dependency_begin_ = section.empty() ? 0 : static_cast<std::size_t>(section.data() - text_.data());
-  dependency_size_ = section.size();
-  if (sheet_lines != nullptr) input_.dependency_lines = std::move(*sheet_lines);
-  verdict_ = is_dependency_preserving(input_);
-  Analysis verdict_only;
-  verdict_only.preservation.preserving = verdict_;
-  return explanation_json(input_, verdict_only, encoding_, 0, 0);
+  ReadOptions options;
+  options.notation = notation;
+  Parsed parsed = try_parse(bytes, options);
+  input_ = std::move(parsed.decomposition);
+  error = std::move(parsed.error);
+  verdict_ = preserves(input_);
+  return verdict_json(input_, verdict_);
 }
 
 std::string WebSession::explain(bool derived_steps) {
-  explanation_ =
-      analyse_decomposition(input_, derived_steps ? DerivedSteps::kept : DerivedSteps::none);
-  const StatusCounts counts = status_counts(explanation_->preservation);
-  std::string json = "{";
-  for (const KindName<DependencyStatus>& status : kDependencyStatuses) {
-    json += '"';
-    json += status.name;
-    json += "\": " + std::to_string(counts[index_of(status.kind)]) + ", ";
-  }
-  const std::optional<std::size_t>& first_lost = explanation_->preservation.first_lost;
-  json += "\"first_lost\": " + std::string(first_lost ? std::to_string(*first_lost) : "null") +
-          ", \"derived_steps\": " + (derived_steps ? "true" : "false") +
-          ", \"attribute_count\": " + std::to_string(input_.attribute_count()) +
-          ", \"attributes\": ";
-  if (input_.attribute_count() > kNamedAttributes) {
-    json += "null";
-  } else {
-    json += '[';
-    for (AttributeId id = 0; id < input_.attribute_count(); ++id) {
-      if (id > 0) json += ',';
-      json += json_string(to_utf8(input_.name(id), encoding_));
-    }
-    json += ']';
-  }
-  json += ", \"lossless\": " + lossless_summary(input_, encoding_, explanation_->lossless);
-  json += forms_summary(input_, encoding_, *explanation_);
-  return json + "}";
+  AnalyseOptions options;
+  options.all_steps = derived_steps;
+  options.derived_steps = derived_steps;
+  explanation_ = fdpreserve::analyse(input_, options);
+  return summary_json(*explanation_);
 }
 
 std::string WebSession::explanation_page(std::size_t start, std::size_t count) const {
-  const Analysis& whole = explanation_.value();
-  const std::size_t size = whole.preservation.dependencies.size();
-  std::size_t begin = std::min(start, size);
-  std::size_t end = begin + std::min(count, size - begin);
-  return explanation_json(input_, whole, encoding_, begin, end);
+  return to_json(explanation_.value(), start, count);
 }
 
 std::string WebSession::propose(bool bcnf) const {
-  const NormalForm goal = bcnf ? NormalForm::boyce_codd : NormalForm::third;
-  DependencyIndex implying = implying_subset(input_);
-  const Proposal proposal = propose_design(input_, implying, goal);
-  if (proposal.schemas.size() == 0) return nothing_to_propose(goal);
-  // A copy with the proposal's sub-schemas rather than a swap: the session's
-  // input stays whole even when memory runs out on the way.
-  const InternedInput proposed{input_.name_bytes, input_.name_ends, proposal.schemas,
-                               input_.lhs,        input_.rhs,       input_.dependency_lines,
-                               input_.mvd_lhs,    input_.mvd_rhs,   input_.mvd_lines};
-  const Analysis analysis =
-      analyse_decomposition(proposed, DerivedSteps::none, kDefaultWorkBudget, std::move(implying));
-  const std::string text =
-      proposal_text(input_, proposal.schemas,
-                    std::string_view(text_).substr(dependency_begin_, dependency_size_));
-  return proposal_summary(proposed, proposal, analysis, encoding_, text);
+  return summary_json(
+      fdpreserve::propose(input_, bcnf ? NormalForm::boyce_codd : NormalForm::third));
 }
 
 std::string WebSession::result_file(bool crlf) const {
-  return result_bytes(verdict_, input_, crlf ? "\r\n" : "\n");
+  return fdpreserve::result_file(input_, verdict_, crlf ? "\r\n" : "\n");
 }
 
 std::string WebSession::display_text(std::string bytes) {
-  text_from_file_bytes(bytes);
-  return to_utf8(bytes, detect_encoding(bytes));
+  return utf8_text(bytes);
 }
 
 }  // namespace fdpreserve::web

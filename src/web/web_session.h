@@ -12,21 +12,19 @@
 // A proposed design keeps the input's dependency lines as they stood in the
 // text, so the session keeps the text read last beside the input: about as
 // many bytes again as the file.
+//
+// The session works through the public library alone, with the calls that
+// throw nothing but std::bad_alloc: the page catches no other exception.
 #ifndef FDPRESERVE_WEB_WEB_SESSION_H_
 #define FDPRESERVE_WEB_WEB_SESSION_H_
 
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "analysis/analysis.h"
-#include "formats/text_encoding.h"
-#include "model/interned.h"
+#include "fdpreserve/fdpreserve.h"
 
 namespace fdpreserve::web {
-using namespace core;
-using namespace formats;
 
 class WebSession {
  public:
@@ -34,10 +32,10 @@ class WebSession {
   // 0x1A, names in UTF-8 or code page 1250) and decides the verdict. Returns
   // fdpreserve-explain's JSON document without any dependency and without
   // "attributes" and "lossless": the verdict, the encoding and the
-  // sub-schemas. Drops the last explanation.
+  // sub-schemas (verdict_json()). Drops the last explanation.
   std::string analyse(std::string bytes);
 
-  // The same for a text in exercise sheets' notation (cli/letters_reader.h),
+  // The same for a text in exercise sheets' notation (Notation::letters),
   // which is read into the standard format first; the document's lines are
   // then the sheet's, and it has "standard_text", that format. A text the
   // notation cannot read gives instead
@@ -51,35 +49,13 @@ class WebSession {
   // Explains the input read last: the preservation of the dependencies and
   // the lossless join. With `derived_steps` the steps of derived dependencies
   // too (most of the work on a large input), else derived ones get no steps.
-  // Returns
+  // Returns the explanation's summary_json():
   //   {"trivial": N, "local": N, "derived": N, "lost": N,
   //    "first_lost": 0-based index or null, "derived_steps": true|false,
   //    "attribute_count": N, "attributes": [every name] or null (above 16),
-  //    "lossless": {"holds", "decided", "row", "decided_by", "steps_complete", "key",
-  //                 "repair", "repair_holds", "repair_basis"   as in the document,
-  //                 "column_count": N,            the attributes of R
-  //                 "tableau_kept": true|false,   false when rows x columns > 10^6
-  //                 "columns": [the names of R], "tableau": [[0, 1, ...], ...],
-  //                 "steps": [...]                for at most 16 sub-schemas and
-  //                                               16 attributes of R, else null},
-  //    "keys": {"of_r": [[...], ...],  the first 8 keys of R, smallest first
-  //             "count": N,            the keys of R found
-  //             "complete", "prime_complete"   as in the document,
-  //             "prime": [...],        the first 32 prime names
-  //             "prime_count": N},
-  //    "forms": {"counts": {"BCNF": N, "3NF": N, "2NF": N, "1NF": N},
-  //              "undecided": N,       sub-schemas whose next form up is open
-  //              "all": true|false,    true up to 200 sub-schemas
-  //              "schemas": [{"schema": 1-based number, "names": [as read],
-  //                           "form", "decided", "keys_complete", "violation"
-  //                                                  as in the document,
-  //                           "keys": [the first 8], "key_count": N}, ...]},
-  //    "design": {...}}                as in the document
-  // with every name decoded as in the document. The tableau is the one where
-  // the chase stopped, lossless or not, coded as the document's
-  // "counterexample". "schemas" lists every sub-schema when "all", else
-  // only those below BCNF, the first 200 of them in input order: the
-  // summary of a million sub-schemas stays small.
+  //    "lossless": {...}, "keys": {...}, "forms": {...}, "design": {...}}
+  // with the tableau and the chase's steps for a small input, the first keys
+  // and forms of a large one (formats/explain_summary.h lists every member).
   std::string explain(bool derived_steps);
 
   // fdpreserve-explain's JSON document with only the dependencies
@@ -91,10 +67,10 @@ class WebSession {
   // Proposes a design for the input read last as fdpreserve-explain
   // --propose does: a 3NF synthesis, or with `bcnf` a BCNF decomposition, of
   // all the names of the sub-schemas, then the checks run on the input with
-  // the proposal's sub-schemas in place of its own. Returns the summary of
-  // web/proposal_summary.h; its "text" is what fdpreserve-explain --propose
-  // writes, decoded as the names are. Leaves the input and the explanation
-  // as they were.
+  // the proposal's sub-schemas in place of its own. Returns the proposal's
+  // summary_json(); its "text" is what fdpreserve-explain --propose writes,
+  // decoded as the names are. Leaves the input and the explanation as they
+  // were.
   std::string propose(bool bcnf) const;
 
   // The bytes that fdpreserve writes into its result file for the input
@@ -106,16 +82,12 @@ class WebSession {
   static std::string display_text(std::string bytes);
 
  private:
-  InternedInput input_;
-  // Reads the standard text `bytes`; `sheet_lines`, when given, replace the
-  // lines of its dependencies.
-  std::string read(std::string bytes, std::vector<std::size_t>* sheet_lines);
+  // Reads `bytes` as `notation` says, decides the verdict and returns
+  // verdict_json(); a sheet that cannot be read leaves an empty input.
+  std::string read(const std::string& bytes, Notation notation,
+                   std::optional<NotationError>& error);
 
-  std::string text_;  // the text `input_` was parsed from, for its dependency lines
-  // Where text_'s dependency lines are: input_'s lines may be a sheet's.
-  std::size_t dependency_begin_ = 0;
-  std::size_t dependency_size_ = 0;
-  NameEncoding encoding_ = NameEncoding::utf8;
+  Decomposition input_;  // with its text, for the dependency lines of a proposal
   bool verdict_ = true;
   std::optional<Analysis> explanation_;
 };

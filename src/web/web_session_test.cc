@@ -446,11 +446,11 @@ TEST(WebSession, DisplayTextIsTheReadTextInUtf8) {
 
 // What fdpreserve-explain --propose writes on standard output for `bytes`,
 // decoded as the page's text area holds it: read, detect, propose, write.
-std::string proposal_text_of(std::string bytes, NormalForm goal) {
+std::string proposal_text_of(std::string bytes, core::NormalForm goal) {
   text_from_file_bytes(bytes);
   const NameEncoding encoding = detect_encoding(bytes);
   const InternedInput input = parse_input(bytes, /*note_lines=*/true);
-  const Proposal proposal = propose_design(input, goal);
+  const core::Proposal proposal = propose_design(input, goal);
   return to_utf8(proposal_text(input, proposal.schemas, dependency_section(bytes, input)),
                  encoding);
 }
@@ -537,7 +537,7 @@ TEST(WebSession, ProposesADesignWithItsChecks) {
     EXPECT_EQ(summary["form_counts"][c.lowest_form], c.schemas.size()) << c.name;
     EXPECT_EQ(summary["cover_complete"], true) << c.name;
     EXPECT_EQ(summary["cover"].size(), summary["cover_count"]) << c.name;
-    const NormalForm goal = c.bcnf ? NormalForm::boyce_codd : NormalForm::third;
+    const core::NormalForm goal = c.bcnf ? core::NormalForm::boyce_codd : core::NormalForm::third;
     EXPECT_EQ(summary["text"], proposal_text_of(c.bytes, goal)) << c.name;
     EXPECT_EQ(session.result_file(false), result) << c.name;
   }
@@ -592,7 +592,7 @@ TEST(WebSession, ProposalSummaryCutsLongLists) {
   }
   EXPECT_EQ(summary["key_added"], true);
   EXPECT_EQ(summary["lost"][0]["lhs"], nlohmann::json({"z"}));
-  EXPECT_EQ(summary["text"], proposal_text_of(text, NormalForm::third));
+  EXPECT_EQ(summary["text"], proposal_text_of(text, core::NormalForm::third));
 }
 
 TEST(WebSession, ResultFollowsTheLatestInput) {

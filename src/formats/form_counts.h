@@ -1,13 +1,13 @@
-// How many sub-schemas are in each normal form, as the page's summaries
-// give it.
-#ifndef FDPRESERVE_WEB_FORM_COUNTS_H_
-#define FDPRESERVE_WEB_FORM_COUNTS_H_
+// How many sub-schemas are in each normal form, as the summaries of an
+// explanation and of a proposal give it.
+#ifndef FDPRESERVE_FORMATS_FORM_COUNTS_H_
+#define FDPRESERVE_FORMATS_FORM_COUNTS_H_
 
 #include <string>
 
 #include "analysis/forms/design_forms.h"
 
-namespace fdpreserve::web {
+namespace fdpreserve::formats {
 using namespace core;
 
 // {"BCNF": N, "3NF": N, "2NF": N, "1NF": N}, "undecided": N
@@ -16,6 +16,6 @@ using namespace core;
 // dependencies in the input "4NF" comes first.
 std::string form_counts_json(const DesignForms& forms, bool multivalued);
 
-}  // namespace fdpreserve::web
+}  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_WEB_FORM_COUNTS_H_
+#endif  // FDPRESERVE_FORMATS_FORM_COUNTS_H_

@@ -1,11 +1,11 @@
-#include "web/form_counts.h"
+#include "formats/form_counts.h"
 
 #include <array>
 #include <cstddef>
 
 #include "analysis/answer_kinds.h"
 
-namespace fdpreserve::web {
+namespace fdpreserve::formats {
 using namespace core;
 
 std::string form_counts_json(const DesignForms& forms, bool multivalued) {
@@ -28,4 +28,4 @@ std::string form_counts_json(const DesignForms& forms, bool multivalued) {
   return json;
 }
 
-}  // namespace fdpreserve::web
+}  // namespace fdpreserve::formats

@@ -1,5 +1,5 @@
-// What the page gets of a proposed design: the document of
-// fdpreserve-explain --propose --json (cli/proposal_output.h) cut down to
+// A proposed design in brief, as the page shows it: the document of
+// fdpreserve-explain --propose --json (formats/proposal_output.h) cut down to
 // lists of at most 100 entries and the verdicts of the checks, with the
 // proposal as input text:
 //
@@ -22,8 +22,8 @@
 // input's encoding as the names are. When no sub-schema names anything:
 //
 //   {"proposal": "3NF" | "BCNF", "nothing_to_propose": true}
-#ifndef FDPRESERVE_WEB_PROPOSAL_SUMMARY_H_
-#define FDPRESERVE_WEB_PROPOSAL_SUMMARY_H_
+#ifndef FDPRESERVE_FORMATS_PROPOSAL_SUMMARY_JSON_H_
+#define FDPRESERVE_FORMATS_PROPOSAL_SUMMARY_JSON_H_
 
 #include <string>
 #include <string_view>
@@ -33,18 +33,18 @@
 #include "formats/text_encoding.h"
 #include "model/interned.h"
 
-namespace fdpreserve::web {
+namespace fdpreserve::formats {
 using namespace core;
-using namespace formats;
 
 // `proposed`: the input with the proposal's sub-schemas; `analysis` its
 // analysis; `text` the proposal as input text, in the input's encoding.
-std::string proposal_summary(const InternedInput& proposed, const Proposal& proposal,
-                             const Analysis& analysis, NameEncoding encoding,
-                             std::string_view text);
+std::string proposal_summary_json(const InternedInput& proposed, const core::Proposal& proposal,
+                                  const core::Analysis& analysis, NameEncoding encoding,
+                                  std::string_view text);
 
-std::string nothing_to_propose(NormalForm goal);
+// The summary when no sub-schema names anything.
+std::string nothing_to_propose_json(core::NormalForm goal);
 
-}  // namespace fdpreserve::web
+}  // namespace fdpreserve::formats
 
-#endif  // FDPRESERVE_WEB_PROPOSAL_SUMMARY_H_
+#endif  // FDPRESERVE_FORMATS_PROPOSAL_SUMMARY_JSON_H_

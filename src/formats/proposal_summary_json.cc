@@ -1,19 +1,18 @@
-#include "web/proposal_summary.h"
+#include "formats/proposal_summary_json.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
 
+#include "formats/form_counts.h"
 #include "formats/json_forms.h"
 #include "formats/json_writer.h"
 #include "formats/memory_output.h"
 #include "formats/proposal_output.h"
-#include "web/form_counts.h"
 
-namespace fdpreserve::web {
+namespace fdpreserve::formats {
 using namespace core;
-using namespace formats;
 
 namespace {
 
@@ -27,9 +26,9 @@ const char* goal_name(NormalForm goal) {
 
 }  // namespace
 
-std::string proposal_summary(const InternedInput& proposed, const Proposal& proposal,
-                             const Analysis& analysis, NameEncoding encoding,
-                             std::string_view text) {
+std::string proposal_summary_json(const InternedInput& proposed, const Proposal& proposal,
+                                  const Analysis& analysis, NameEncoding encoding,
+                                  std::string_view text) {
   const std::size_t lost =
       status_counts(analysis.preservation)[static_cast<std::size_t>(DependencyStatus::lost)];
   return written_to_string([&](std::ostream& out) {
@@ -59,11 +58,11 @@ std::string proposal_summary(const InternedInput& proposed, const Proposal& prop
   });
 }
 
-std::string nothing_to_propose(NormalForm goal) {
+std::string nothing_to_propose_json(NormalForm goal) {
   std::string json = "{\"proposal\": ";
   json += goal_name(goal);
   json += ", \"nothing_to_propose\": true}";
   return json;
 }
 
-}  // namespace fdpreserve::web
+}  // namespace fdpreserve::formats
