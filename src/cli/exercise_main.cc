@@ -81,14 +81,6 @@ std::optional<bool> yes_or_no(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<NormalForm> form_named(std::string_view text) {
-  if (text == "1NF" || text == "1nf") return NormalForm::first;
-  if (text == "2NF" || text == "2nf") return NormalForm::second;
-  if (text == "3NF" || text == "3nf") return NormalForm::third;
-  if (text == "BCNF" || text == "bcnf") return NormalForm::boyce_codd;
-  return std::nullopt;
-}
-
 // The options, or a complaint and nothing.
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
@@ -137,7 +129,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
     } else if (name == "--lowest-form") {
       auto v = words.value();
       if (!v) return std::nullopt;
-      e.lowest_form = form_named(*v);
+      e.lowest_form = fdpreserve::form_named(*v);
       if (!e.lowest_form) return bad_value(*v, "1NF, 2NF, 3NF or BCNF");
     } else if (name == "--names") {
       auto v = words.value();
