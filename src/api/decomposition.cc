@@ -301,7 +301,7 @@ Parsed parsed(std::string bytes, const ReadOptions& options) {
 
 // The decomposition, or the sheet's error thrown.
 Decomposition decomposition_of(Parsed reading) {
-  if (reading.error) throw *reading.error;
+  if (reading.error) throw NotationError(*reading.error);
   return std::move(reading.decomposition);
 }
 

@@ -65,13 +65,12 @@ Result or_when_out_of_memory(Work work, Result failed) {
 }
 
 std::string analyse(std::string bytes) {
-  return or_when_out_of_memory<std::string>([&] { return session().analyse(std::move(bytes)); },
-                                            kOutOfMemory);
+  return or_when_out_of_memory<std::string>([&] { return session().analyse(bytes); }, kOutOfMemory);
 }
 
 std::string analyse_letters(std::string bytes) {
-  return or_when_out_of_memory<std::string>(
-      [&] { return session().analyse_letters(std::move(bytes)); }, kOutOfMemory);
+  return or_when_out_of_memory<std::string>([&] { return session().analyse_letters(bytes); },
+                                            kOutOfMemory);
 }
 
 std::size_t dependency_count() {
@@ -106,8 +105,8 @@ emscripten::val result_file(bool crlf) {
 }
 
 std::string display_text(std::string bytes) {
-  return or_when_out_of_memory<std::string>(
-      [&] { return WebSession::display_text(std::move(bytes)); }, std::string());
+  return or_when_out_of_memory<std::string>([&] { return WebSession::display_text(bytes); },
+                                            std::string());
 }
 
 std::string practice_exercise_of(std::string seed, std::string level) {

@@ -145,6 +145,7 @@ std::string check_keys(const Analysis& analysis, std::string keys_text, bool& ri
 
   const std::vector<Names> key_lists = analysis.keys().keys;
   std::vector<std::set<std::string>> keys;
+  keys.reserve(key_lists.size());
   for (const Names& key : key_lists)
     keys.emplace_back(key.begin(), key.end());
 

@@ -4,12 +4,12 @@
 
 namespace fdpreserve::web {
 
-std::string WebSession::analyse(std::string bytes) {
+std::string WebSession::analyse(std::string_view bytes) {
   std::optional<NotationError> error;
   return read(bytes, Notation::standard, error);
 }
 
-std::string WebSession::analyse_letters(std::string bytes) {
+std::string WebSession::analyse_letters(std::string_view bytes) {
   std::optional<NotationError> error;
   std::string json = read(bytes, Notation::letters, error);
   if (error) {
@@ -22,7 +22,7 @@ std::string WebSession::analyse_letters(std::string bytes) {
   return json + ", \"standard_text\": " + json_quoted(input_text(input_)) + "}\n";
 }
 
-std::string WebSession::read(const std::string& bytes, Notation notation,
+std::string WebSession::read(std::string_view bytes, Notation notation,
                              std::optional<NotationError>& error) {
   explanation_.reset();
   ReadOptions options;
@@ -55,7 +55,7 @@ std::string WebSession::result_file(bool crlf) const {
   return fdpreserve::result_file(input_, verdict_, crlf ? "\r\n" : "\n");
 }
 
-std::string WebSession::display_text(std::string bytes) {
+std::string WebSession::display_text(std::string_view bytes) {
   return utf8_text(bytes);
 }
 

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "fdpreserve/fdpreserve.h"
 
@@ -33,7 +34,7 @@ class WebSession {
   // fdpreserve-explain's JSON document without any dependency and without
   // "attributes" and "lossless": the verdict, the encoding and the
   // sub-schemas (verdict_json()). Drops the last explanation.
-  std::string analyse(std::string bytes);
+  std::string analyse(std::string_view bytes);
 
   // The same for a text in exercise sheets' notation (Notation::letters),
   // which is read into the standard format first; the document's lines are
@@ -42,7 +43,7 @@ class WebSession {
   //   {"notation_error": {"line": N, "column": N,
   //                       "message": {"en": "...", "hu": "..."}}}
   // and leaves no input: the other calls then see none.
-  std::string analyse_letters(std::string bytes);
+  std::string analyse_letters(std::string_view bytes);
 
   std::size_t dependency_count() const { return input_.dependency_count(); }
 
@@ -79,13 +80,12 @@ class WebSession {
 
   // The text of `bytes` as the reader sees it (CR LF as LF, nothing from a
   // byte 0x1A on), in UTF-8, for the page's text area.
-  static std::string display_text(std::string bytes);
+  static std::string display_text(std::string_view bytes);
 
  private:
   // Reads `bytes` as `notation` says, decides the verdict and returns
   // verdict_json(); a sheet that cannot be read leaves an empty input.
-  std::string read(const std::string& bytes, Notation notation,
-                   std::optional<NotationError>& error);
+  std::string read(std::string_view bytes, Notation notation, std::optional<NotationError>& error);
 
   Decomposition input_;  // with its text, for the dependency lines of a proposal
   bool verdict_ = true;
