@@ -36,7 +36,7 @@ class Tableau {
     return true;
   }
   // Makes every value `drop` of column c `keep`; rows that become equal
-  // are kept once, the first of them in place.
+  // are kept once, the first of them in place. Rewrites every row.
   void equate(AttributeId c, std::uint32_t keep, std::uint32_t drop) {
     std::vector<Row> old = std::move(rows_);
     rows_.clear();
@@ -69,6 +69,8 @@ Step chase_pair(Tableau& tableau, std::size_t s, std::size_t t, MixedClosure& mi
                 WorkBudget& budget, std::vector<AttributeId>& agree) {
   const std::size_t columns = mixed.attribute_count();
   agree.clear();
+  // Comparing, equating and swapping each walk the rows' cells.
+  budget.charge(columns);
   {
     const Row& first = tableau.rows()[s];
     const Row& second = tableau.rows()[t];
@@ -85,6 +87,7 @@ Step chase_pair(Tableau& tableau, std::size_t s, std::size_t t, MixedClosure& mi
     const std::uint32_t a = tableau.rows()[s][c];
     const std::uint32_t b = tableau.rows()[t][c];
     if (a == b || !closure.holds(c)) continue;
+    budget.charge(tableau.rows().size() * columns);
     tableau.equate(c, std::min(a, b), std::max(a, b));
     return Step::equated;
   }
@@ -114,6 +117,13 @@ Step chase_pair(Tableau& tableau, std::size_t s, std::size_t t, MixedClosure& mi
 
 MixedChase chase_tableau(const IdLists& schemas, MixedClosure& mixed, WorkBudget& budget) {
   MixedChase result;
+  // The first rows alone may hold more cells than the budget allows.
+  const std::uint64_t cells = std::uint64_t{schemas.size()} * mixed.attribute_count();
+  if (cells > budget.left()) {
+    result.decided = false;
+    return result;
+  }
+  budget.charge(cells);
   Tableau tableau(schemas, mixed.attribute_count());
   std::vector<AttributeId> agree;
   auto finish = [&](std::optional<bool> lossless) {

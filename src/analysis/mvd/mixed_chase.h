@@ -12,9 +12,11 @@
 // the tableau satisfies every dependency; the join is lossless exactly when
 // some row is distinguished on all of R, the names of the sub-schemas.
 // With multivalued dependencies the tableau can grow exponentially: the
-// chase runs under a work budget (one unit per pair of rows compared, per
-// closure begun and dependency fired, per cell of a row added) and says so
-// when the budget ran out before anything decided. A quick sound test
+// chase runs under a work budget (one unit per cell of the first rows, of
+// a pair of rows compared, of a row added and of the rows rewritten when
+// values are equated, per closure begun and dependency fired), which bounds
+// its time and memory, and says so when the budget ran out before anything
+// decided. A quick sound test
 // (mixed_quick_join.h) comes first; the chase itself then runs only when
 // the test does not decide, or on a small tableau, for its rows.
 #ifndef FDPRESERVE_ANALYSIS_MVD_MIXED_CHASE_H_

@@ -161,6 +161,42 @@ TEST(MixedQuickJoin, DecidesALongChainOfMultivaluedDependencies) {
   EXPECT_FALSE(mixed_quick_join(distinct_sorted(broken.schemas), broken_mixed, quick_budget));
 }
 
+// The budget bounds the tableau the chase builds, its first rows too: on
+// pairs of names that share none, joined by nothing, the chase never holds
+// more cells than it was given, and what it decides is right.
+TEST(MixedChase, TheBudgetBoundsTheTableau) {
+  auto name = [](int i) {
+    Attribute a = std::to_string(i);
+    a.insert(a.begin(), 'a');
+    return a;
+  };
+  for (const int pairs : {4, 60}) {
+    Decomposition decomposition;
+    MultivaluedSet mvds;
+    for (int i = 0; i < 2 * pairs; i += 2) {
+      decomposition.push_back({name(i), name(i + 1)});
+      mvds.push_back({{name(i)}, {name(i + 1)}});
+    }
+    const InternedInput input = intern(decomposition, {}, mvds);
+    const DependencyIndex index = functional_index(input);
+    MixedClosure mixed(index, input.mvd_lhs, input.mvd_rhs, input.attribute_count());
+    const std::size_t columns = input.attribute_count();
+    std::optional<bool> expected;
+    if (pairs == 4) {
+      expected =
+          lossless_by_definition(mixed_by_definition(input), schema_names(input, input.schemas));
+    }
+    for (const std::uint64_t limit : {50U, 500U, 5'000U, 50'000U}) {
+      WorkBudget budget{.limit = limit};
+      const MixedChase chase = chase_with_multivalued(input.schemas, mixed, budget);
+      EXPECT_LE(chase.rows.size() * columns, limit + columns) << pairs << " " << limit;
+      if (chase.decided && expected) {
+        EXPECT_EQ(chase.lossless, expected) << limit;
+      }
+    }
+  }
+}
+
 // Every part in 4NF and the join lossless, both by definition; no part
 // within another.
 void expect_fourth_decomposition(const InternedInput& input, const MixedByDefinition& truth,
