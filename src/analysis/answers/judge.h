@@ -26,7 +26,10 @@ struct IdDependency {
   std::vector<AttributeId> rhs;
 
   bool operator==(const IdDependency&) const = default;
-  auto operator<=>(const IdDependency&) const = default;
+  // Written out: the page's C++ library has no three-way comparison of vectors.
+  bool operator<(const IdDependency& other) const {
+    return lhs != other.lhs ? lhs < other.lhs : rhs < other.rhs;
+  }
 };
 
 enum class FindingKind : std::uint8_t {
