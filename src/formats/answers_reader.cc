@@ -139,19 +139,22 @@ class LineReader {
 WrittenAnswer LineReader::read(std::size_t start) {
   const std::size_t colon = line_.find(':', start);
   if (colon == std::string_view::npos) {
-    // The longest question word that the line begins with, before a blank:
-    // its colon is missing; otherwise the word is unknown.
-    std::size_t end = line_.size();
-    while (true) {
-      const std::size_t word_end = std::string_view(line_).find_last_not_of(" \t\r", end - 1);
-      if (word_end == std::string_view::npos || word_end < start) break;
-      if (question_word(start, word_end + 1, false)) {
-        fail(skip_blanks(word_end + 1), Unreadable::no_colon);
+    // A question word is one word or two ("form 2"): when the line begins
+    // with one, the longer, before a blank, its colon is missing; otherwise
+    // the word is unknown. Only those two prefixes are tried, so a long line
+    // costs its length once.
+    std::array<std::size_t, 2> ends{};
+    std::size_t words = 0;
+    for (std::size_t at = start; words < ends.size() && at < line_.size();) {
+      const std::size_t blank = std::min(line_.find_first_of(" \t", at), line_.size());
+      ends[words++] = blank;
+      at = std::min(line_.find_first_not_of(" \t", blank), line_.size());
+    }
+    for (std::size_t w = words; w-- > 0;) {
+      if (question_word(start, ends[w], false)) {
+        fail(skip_blanks(ends[w]), Unreadable::no_colon);
         return answer_;
       }
-      const std::size_t blank = std::string_view(line_).find_last_of(" \t", word_end);
-      if (blank == std::string_view::npos || blank < start) break;
-      end = blank;
     }
     question_word(start, line_.size(), true);
     return answer_;
@@ -265,7 +268,10 @@ bool LineReader::standard_names(std::size_t begin, std::size_t end, bool may_be_
   }
   std::size_t at = begin;
   while (true) {
-    const std::size_t comma = std::min(line_.find(',', at), end);
+    // Sought within [at, end) only: a line of many items without commas
+    // stays linear.
+    const std::size_t found = line_.substr(at, end - at).find(',');
+    const std::size_t comma = found == std::string_view::npos ? end : at + found;
     const std::size_t first = skip_blanks(at);
     std::size_t last = comma;
     while (last > first && is_blank(line_[last - 1]))
