@@ -42,16 +42,26 @@ class Closures {
         computer_(index_, input.attribute_count()) {}
 
   // The closure of `start`, sorted; the dependencies flagged in `left_out`
-  // (one flag each, or none) never fire.
+  // (one flag each, or none) never fire. With `wanted` (sorted) it stops
+  // once it holds all of them: what it gives then is part of the closure,
+  // and the whole closure when it does not hold them all. A long closure
+  // asked for a name near its start then costs little.
   std::vector<AttributeId> of(std::span<const AttributeId> start,
-                              std::span<const char> left_out = {}) {
-    computer_.leave_out(left_out);
+                              std::span<const char> left_out = {},
+                              std::span<const AttributeId> wanted = {}) {
     std::vector<AttributeId> reached(start.begin(), start.end());
+    keep_distinct_sorted(reached);
+    std::size_t missing = wanted.size();
+    for (AttributeId a : wanted)
+      missing -= std::binary_search(reached.begin(), reached.end(), a) ? 1 : 0;
+    if (!wanted.empty() && missing == 0) return reached;
+    computer_.leave_out(left_out);
     computer_.run(
         start, [](std::uint32_t) {},
         [&](AttributeId a) {
           reached.push_back(a);
-          return true;
+          if (std::binary_search(wanted.begin(), wanted.end(), a)) --missing;
+          return wanted.empty() || missing > 0;
         });
     computer_.leave_out({});
     keep_distinct_sorted(reached);
@@ -209,8 +219,9 @@ Judgement Judge::cover(std::span<const IdDependency> cover) const {
   {
     Closures under_cover(cover, n);
     for (std::size_t d = 0; d < input_.dependency_count(); ++d) {
-      std::vector<AttributeId> closure = under_cover.of(input_.lhs[d]);
-      if (holds_all(closure, sorted_ids(input_.rhs[d]))) continue;
+      const std::vector<AttributeId> rhs = sorted_ids(input_.rhs[d]);
+      std::vector<AttributeId> closure = under_cover.of(input_.lhs[d], {}, rhs);
+      if (holds_all(closure, rhs)) continue;
       Finding f = finding(FindingKind::not_implied);
       f.index = d;
       f.lhs = sorted_ids(input_.lhs[d]);
@@ -221,7 +232,7 @@ Judgement Judge::cover(std::span<const IdDependency> cover) const {
   }
   Closures under_input(input_);
   for (const IdDependency& d : cover) {
-    std::vector<AttributeId> closure = under_input.of(d.lhs);
+    std::vector<AttributeId> closure = under_input.of(d.lhs, {}, d.rhs);
     if (holds_all(closure, d.rhs)) continue;
     Finding f = finding(FindingKind::not_following);
     f.lhs = d.lhs;
@@ -259,26 +270,28 @@ Judgement Judge::cover(std::span<const IdDependency> cover) const {
   std::vector<char> left_out(split.size(), 0);
   for (std::size_t i = 0; i < split.size(); ++i) {
     left_out[i] = 1;
-    std::vector<AttributeId> closure = under_split.of(split[i].lhs, left_out);
-    left_out[i] = 0;
-    if (!std::binary_search(closure.begin(), closure.end(), split[i].rhs[0])) continue;
+    const std::vector<AttributeId> closure = under_split.of(split[i].lhs, left_out, split[i].rhs);
+    if (!std::binary_search(closure.begin(), closure.end(), split[i].rhs[0])) {
+      left_out[i] = 0;
+      continue;
+    }
     Finding f = finding(FindingKind::redundant);
     f.lhs = split[i].lhs;
     f.rhs = split[i].rhs;
-    f.set = std::move(closure);
+    f.set = under_split.of(split[i].lhs, left_out);  // the whole closure, for the proof
     return wrong(std::move(f));
   }
   for (const IdDependency& d : split) {
     for (std::size_t i = 0; i < d.lhs.size(); ++i) {
       std::vector<AttributeId> fewer = d.lhs;
       fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-      std::vector<AttributeId> closure = under_split.of(fewer);
+      const std::vector<AttributeId> closure = under_split.of(fewer, {}, d.rhs);
       if (!std::binary_search(closure.begin(), closure.end(), d.rhs[0])) continue;
       Finding f = finding(FindingKind::extraneous);
       f.lhs = d.lhs;
       f.rhs = d.rhs;
       f.other = {d.lhs[i]};
-      f.set = std::move(closure);
+      f.set = under_split.of(fewer);  // the whole closure, for the proof
       return wrong(std::move(f));
     }
   }
