@@ -167,6 +167,11 @@ Judgement Judge::lost(std::span<const IdDependency> listed) const {
 Judgement Judge::keys(std::span<const std::vector<AttributeId>> sets) const {
   if (sets.empty()) return wrong(finding(FindingKind::unanswered));
   Closures closures(input_);
+  std::vector<char> on_right(input_.attribute_count(), 0);
+  for (std::size_t d = 0; d < input_.dependency_count(); ++d) {
+    for (AttributeId a : input_.rhs[d])
+      on_right[a] = 1;
+  }
   std::set<std::vector<AttributeId>> given;
   for (const std::vector<AttributeId>& set : sets) {
     std::vector<AttributeId> closure = closures.of(set);
@@ -176,12 +181,19 @@ Judgement Judge::keys(std::span<const std::vector<AttributeId>> sets) const {
       f.other = std::move(closure);
       return wrong(std::move(f));
     }
-    // A key within it: leave out each name that the rest do without.
+    // A key within it: leave out each name that the rest do without. The
+    // rest, a superkey's part, do without a name exactly when they reach it,
+    // which only a name on some right side can be: the others are never
+    // tried, so a wide key costs one closure per such name.
     std::vector<AttributeId> key = set;
     for (std::size_t i = key.size(); i-- > 0;) {
+      const AttributeId name = key[i];
+      if (on_right[name] == 0) continue;
       std::vector<AttributeId> fewer = key;
       fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-      if (holds_all(closures.of(fewer), relation_)) key = std::move(fewer);
+      const std::vector<AttributeId> reached =
+          closures.of(fewer, {}, std::span<const AttributeId>(&name, 1));
+      if (std::binary_search(reached.begin(), reached.end(), name)) key = std::move(fewer);
     }
     if (key != set) {
       Finding f = finding(FindingKind::not_minimal_key);
