@@ -27,6 +27,9 @@ std::string WebSession::read(std::string_view bytes, Notation notation,
   explanation_.reset();
   ReadOptions options;
   options.notation = notation;
+  // The page does not show multivalued dependencies yet: it reads "->>" as it
+  // always has, as fdpreserve's own format does.
+  options.multivalued = false;
   Parsed parsed = try_parse(bytes, options);
   input_ = std::move(parsed.decomposition);
   error = std::move(parsed.error);

@@ -47,6 +47,9 @@ TEST(WebSession, AnalysesBytesAndWritesTheLastResult) {
       {"lone CR stays in a name", "A\rB\n\nA\rB->A\rB\n", "preserving",
        "A\rB\n\nA\rB->A\rB\n\n" + kYes + "\n", "A\rB\r\n\r\nA\rB->A\rB\r\n\r\n" + kYes + "\r\n"},
       {"empty text", "", "preserving", "\n\n" + kYes + "\n", "\r\n\r\n" + kYes + "\r\n"},
+      {"->> read as fdpreserve reads it", "A,B\nB,C\n\nA->>B\nB->C\n", "preserving",
+       "A,B\nB,C\n\nA->B\nB->C\n\n" + kYes + "\n",
+       "A,B\r\nB,C\r\n\r\nA->B\r\nB->C\r\n\r\n" + kYes + "\r\n"},
   };
   for (const Case& c : cases) {
     WebSession session;
